@@ -1,0 +1,19 @@
+#pragma once
+// Date-time text forms and conversions.
+#include <optional>
+#include <string>
+
+#include "dbupdate/db_types.h"
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second);
+
+// "YYYY-MM-DD HH:MM:SS", the stored form (always with the time).
+std::string DateTimeToStorage(TDateTime value);
+// "YYYY-MM-DD", plus " HH:MM:SS" when there is a time of day.
+std::string DateTimeToString(TDateTime value);
+// Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"; nullopt for anything else.
+std::optional<TDateTime> StringToDateTime(const std::string& text);
+// Delphi-style pattern: "yyyy", "mm", "dd", "hh", "nn", "ss"; "/" is the
+// date separator, which is always "/" here.
+std::string FormatDateTime(const std::string& pattern, TDateTime value);

@@ -1,0 +1,3 @@
+#include "shell/install_state.h"
+
+TInstallState InstallState;
