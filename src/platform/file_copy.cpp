@@ -1,0 +1,153 @@
+// CopyFile: the target appears whole or not at all, under its final name
+// only after its data has reached the disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/event_log.h"
+#include "platform/files.h"
+#include "platform/keep_alive.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kChunkSize = 1 << 20;
+constexpr int kTemporaryNameAttempts = 100;
+// Keeps the temporary name within the file system's limit for long names.
+constexpr size_t kMaxBaseInTemporaryName = 100;
+
+class CopyError : public std::runtime_error {
+ public:
+  explicit CopyError(int error) : std::runtime_error(std::generic_category().message(error)) {}
+  explicit CopyError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+void Check(bool ok) {
+  if (!ok) throw CopyError(errno);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // A close that fails may mean lost data, so it is checked.
+  void Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    Check(close(fd) == 0);
+  }
+
+ private:
+  int fd_;
+};
+
+// A new file under a unique hidden name beside the target, removed again
+// unless it has been renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& target) : fd_(Create(target)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_.get(); }
+  void Close() { fd_.Close(); }
+  void RenameTo(const std::string& target) {
+    Check(rename(path_.c_str(), target.c_str()) == 0);
+    path_.clear();
+  }
+
+ private:
+  int Create(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string prefix = folder + "." + base.substr(0, kMaxBaseInTemporaryName) + ".zebtmp-" +
+                               std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      const std::string candidate = prefix + std::to_string(counter++);
+      const int fd =
+          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        path_ = candidate;
+        return fd;
+      }
+      if (errno != EEXIST) break;
+    }
+    throw CopyError(errno);
+  }
+
+  std::string path_;
+  Descriptor fd_;
+};
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    Check(written > 0);
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+void CopyData(int from, int to) {
+  std::vector<char> buffer(kChunkSize);
+  for (;;) {
+    const ssize_t count = read(from, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    Check(count >= 0);
+    if (count == 0) return;
+    WriteAll(to, buffer.data(), static_cast<size_t>(count));
+    KeepAlive();
+  }
+}
+
+void CopyThroughTemporary(const std::string& source, const std::string& target) {
+  Descriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  Check(input.get() >= 0);
+  struct stat info{};
+  Check(fstat(input.get(), &info) == 0);
+  if (!S_ISREG(info.st_mode)) throw CopyError("not a regular file");
+  TemporaryFile output(target);
+  CopyData(input.get(), output.fd());
+  Check(fchmod(output.fd(), info.st_mode & 0777) == 0);
+  const timespec times[2] = {info.st_atim, info.st_mtim};
+  Check(futimens(output.fd(), times) == 0);
+  Check(fsync(output.fd()) == 0);
+  output.Close();
+  output.RenameTo(target);
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& source, const std::string& target) {
+  const std::string from = ResolvePath(source);
+  const std::string to = ResolvePath(target);
+  std::string outcome = "ok";
+  try {
+    CopyThroughTemporary(from, to);
+  } catch (const std::exception& error) {
+    outcome = std::string("failed (") + error.what() + ")";
+  }
+  LogEvent("file copied: " + from + " -> " + to + ": " + outcome);
+  return outcome == "ok";
+}
+
+}  // namespace platform
