@@ -94,12 +94,21 @@ std::string WithoutTrailingSlashes(const std::string& path) {
   return trimmed;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Another process may create the folder first; that counts as success.
 bool MakeFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0777) == 0) {
     LogEvent("folder created: " + path);
     return true;
   }
-  return errno == EEXIST && DirectoryExists(path);
+  const int error = errno;
+  if (error == EEXIST && IsFolder(path)) return true;
+  LogEvent("folder not created: " + path + ": " + Reason(error));
+  return false;
 }
 
 }  // namespace
@@ -136,11 +145,11 @@ bool DirectoryExists(const std::string& name) {
 bool ForceDirectories(const std::string& dir) {
   if (dir.empty()) throw std::runtime_error("Unable to create directory");
   const std::string target = WithoutTrailingSlashes(ResolvePath(dir));
-  if (DirectoryExists(target)) return true;
+  if (IsFolder(target)) return true;
   for (size_t slash = target.find('/', 1); slash != std::string::npos;
        slash = target.find('/', slash + 1)) {
     const std::string level = target.substr(0, slash);
-    if (target[slash - 1] != '/' && !DirectoryExists(level) && !MakeFolder(level)) return false;
+    if (target[slash - 1] != '/' && !IsFolder(level) && !MakeFolder(level)) return false;
   }
   return MakeFolder(target);
 }
@@ -193,12 +202,13 @@ int FileGetAttr(const std::string& name) {
 }
 
 bool FileSetAttr(const std::string& name, int attr) {
+  const std::string path = ResolvePath(name);
   struct stat info{};
-  if (!StatResolved(name, info)) return false;
+  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
   mode_t mode = info.st_mode & 07777;
   if (attr & faReadOnly) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
   else mode |= S_IWUSR;
-  return chmod(ResolvePath(name).c_str(), mode) == 0;
+  return chmod(path.c_str(), mode) == 0;
 }
 
 bool SyncPath(const std::string& path) {
