@@ -1,0 +1,60 @@
+#include "dbupdate/update_database.h"
+
+#include <exception>
+
+#include "dbupdate/expense_items.h"
+#include "dbupdate/transfer_table.h"
+#include "dbupdate/update_context.h"
+#include "shell/dialogs.h"
+#include "shell/install_state.h"
+#include "shell/wizard_ops.h"
+
+namespace {
+
+bool OpenInstalledDatabase(TUpdateContext& ctx) {
+  try {
+    ctx.OldDb.Open();
+    return true;
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    ctx.OldDb.Close();
+    return false;
+  }
+}
+
+// Each table needs the ones before it in the new database; the chain stops
+// at the first one the installed database lacks.
+void RunTransferChain(TUpdateContext& ctx) {
+  if (!TransferTable(ctx, "TB_OPERADORA", true)) return;
+  const bool plansCopied = TransferTable(ctx, "TB_PLANO_REAJUSTE", true);
+  const bool comunicadosCopied = TransferTable(ctx, "TB_COMUNICADO", true);
+  if (!(plansCopied && comunicadosCopied)) return;
+  if (!TransferTable(ctx, "TB_REAJUSTE", true)) return;
+  TransferTable(ctx, "TB_ITEM_DESP_REAJUSTE", true);
+  CompleteExpenseItems(ctx);
+}
+
+// False when the installed database could not be opened. The context goes
+// out of scope on every exit, so both files are closed before the caller
+// goes on.
+bool TransferUserData() {
+  TUpdateContext ctx(InstallState.InstallFolder, InstallState.TempFolder + "InstZEB");
+  if (!OpenInstalledDatabase(ctx)) return false;
+  ctx.OldDb.GetTableNames(ctx.OldTableNames, false);
+  ctx.NewDb.Open();
+  RunTransferChain(ctx);
+  ctx.SourceQuery.Close();
+  ctx.TargetQuery.Close();
+  // Closing commits: a failure here is raised, not lost in a destructor.
+  ctx.OldDb.Close();
+  ctx.NewDb.Close();
+  return true;
+}
+
+}  // namespace
+
+bool UpdateDatabase(IWizardOps& wizard) {
+  if (TransferUserData()) return true;
+  wizard.SetBusy(false);
+  return false;
+}

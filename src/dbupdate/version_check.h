@@ -1,0 +1,16 @@
+#pragma once
+// How the installed database's version compares with the product's.
+#include <string>
+
+// The text read as a decimal integer (digits, an optional minus before).
+// Throws EConvertError "'<text>' is not a valid integer value", the empty
+// text included.
+int StrToInt(const std::string& text);
+
+// The version with every "." deleted, read by StrToInt: "3.1.5" gives 315.
+int VersionCode(const std::string& version);
+
+// 1 when the database in InstallState.InstallFolder records a version lower
+// than or equal to InstallState.ProductVersion, 2 when it records a higher
+// one. Engine and conversion errors reach the caller.
+int CheckDatabaseVersion();
