@@ -1,0 +1,10 @@
+#pragma once
+// Putting the staged database in place of the installed one, so that the
+// user's previous database is never lost: it stays "ZEB.mdb" until the new
+// one is complete, checked and on disk, then becomes "ZEB.BKP".
+#include <string>
+
+// Throws std::runtime_error with a message for the user when a step fails;
+// the previous database is then back under "ZEB.mdb" and no temporary file
+// is left.
+void ReplaceInstalledDatabase(const std::string& stagedDb, const std::string& installFolder);
