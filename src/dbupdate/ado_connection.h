@@ -5,6 +5,8 @@
 #include <vector>
 
 struct sqlite3;
+class StatementCache;
+class TADOQuery;
 
 enum class TConnectMode { cmUnknown, cmShareDenyNone, cmShareExclusive };
 
@@ -36,12 +38,22 @@ class TADOConnection {
   // The resolved path of the open database file.
   const std::string& FileName() const;
 
+  // Runs statements that return no rows (several, separated by ";"; Jet
+  // date literals allowed), after committing pending posts. Opens if needed.
+  void Execute(const std::string& sql);
+
   // For the layer's own classes.
   sqlite3* Handle() const;
   // Posts are grouped into transactions; the layer begins one before a
   // write and commits it every so many rows, on Close and on demand.
   void BeginWrite();
   void Commit();
+  // Counts a stored row; commits every so many.
+  void RowPosted();
+  StatementCache& Statements();
+  // Open queries are closed with the connection.
+  void AttachQuery(TADOQuery* query);
+  void DetachQuery(TADOQuery* query);
 
  private:
   struct Impl;

@@ -1,0 +1,163 @@
+#include "dbupdate/ado_connection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "dbupdate/ado_query.h"
+#include "dbupdate/connection_string.h"
+#include "dbupdate/engine_error.h"
+#include "dbupdate/file_lock.h"
+#include "dbupdate/sql_script.h"
+#include "dbupdate/statement_cache.h"
+#include "platform/files.h"
+
+namespace {
+
+// Rows stored in one transaction: large enough that the engine's per-commit
+// cost vanishes, small enough that a commit never waits long.
+constexpr int kPostsPerCommit = 5000;
+constexpr int kBusyTimeoutMs = 5000;
+
+struct EngineCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using EngineHandle = std::unique_ptr<sqlite3, EngineCloser>;
+
+[[noreturn]] void ThrowNotADatabase(const std::string& path) {
+  throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, SQLITE_NOTADB, path);
+}
+
+// A regular file of that path, else the "not found" error; returns its size.
+off_t RequireFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    throw EDatabaseError("O arquivo " + path + " não foi encontrado.", SQLITE_CANTOPEN, path);
+  }
+  return info.st_size;
+}
+
+// Opens without ever creating, keys, and reads once: a wrong key or a
+// foreign file shows only when the first page is read.
+EngineHandle OpenEngine(const std::string& path, const std::string& password) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  EngineHandle db(raw);
+  if (rc != SQLITE_OK) ThrowEngineError(db.get(), rc, path);
+  if (!password.empty()) {
+    CheckEngine(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
+  }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  CheckEngine(db.get(), sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), path);
+  return db;
+}
+
+}  // namespace
+
+struct TADOConnection::Impl {
+  EngineHandle db;
+  std::unique_ptr<StatementCache> statements;
+  DatabaseFileLock lock;
+  std::string fileName;
+  std::vector<TADOQuery*> queries;
+  int pendingPosts = 0;
+
+  void Exec(const char* sql) { CheckEngine(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), fileName); }
+};
+
+TADOConnection::TADOConnection() : impl_(std::make_unique<Impl>()) {}
+
+TADOConnection::~TADOConnection() {
+  try {
+    Close();
+  } catch (...) {
+    // a destructor must not throw; Close has released everything already
+  }
+}
+
+void TADOConnection::Open() {
+  if (Connected()) return;
+  const TConnectionParams params = ParseConnectionString(ConnectionString);
+  const std::string path = platform::ResolvePath(params.dataSource);
+  RequireFile(path);
+  impl_->lock.Acquire(path, Mode == TConnectMode::cmShareExclusive);
+  try {
+    // An empty file would be taken for a new, empty database.
+    if (RequireFile(path) == 0) ThrowNotADatabase(path);
+    impl_->db = OpenEngine(path, params.password);
+  } catch (...) {
+    impl_->lock.Release();
+    throw;
+  }
+  impl_->statements = std::make_unique<StatementCache>(impl_->db.get());
+  impl_->fileName = path;
+  impl_->pendingPosts = 0;
+}
+
+void TADOConnection::Close() {
+  if (!Connected()) return;
+  while (!impl_->queries.empty()) impl_->queries.back()->Close();
+  std::exception_ptr commitError;
+  try {
+    Commit();
+  } catch (...) {
+    commitError = std::current_exception();
+  }
+  impl_->statements.reset();
+  impl_->db.reset();
+  impl_->lock.Release();
+  if (commitError) std::rethrow_exception(commitError);
+}
+
+bool TADOConnection::Connected() const { return impl_->db != nullptr; }
+
+void TADOConnection::SetConnected(bool value) {
+  if (value) Open();
+  else Close();
+}
+
+void TADOConnection::GetTableNames(std::vector<std::string>& list, bool systemTables) {
+  Open();
+  list.clear();
+  const std::string sql = std::string("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')") +
+                          (systemTables ? "" : " AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+  CachedStatement stmt(Statements(), sql);
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    list.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+  }
+  CheckEngine(impl_->db.get(), rc);
+}
+
+const std::string& TADOConnection::FileName() const { return impl_->fileName; }
+
+void TADOConnection::Execute(const std::string& sql) {
+  Open();
+  Commit();
+  RunScript(impl_->db.get(), sql);
+}
+
+sqlite3* TADOConnection::Handle() const { return impl_->db.get(); }
+
+void TADOConnection::BeginWrite() {
+  if (sqlite3_get_autocommit(impl_->db.get()) != 0) impl_->Exec("BEGIN");
+}
+
+void TADOConnection::Commit() {
+  impl_->pendingPosts = 0;
+  if (Connected() && sqlite3_get_autocommit(impl_->db.get()) == 0) impl_->Exec("COMMIT");
+}
+
+void TADOConnection::RowPosted() {
+  if (++impl_->pendingPosts >= kPostsPerCommit) Commit();
+}
+
+StatementCache& TADOConnection::Statements() {
+  if (!impl_->statements) throw EDatabaseError("Connection is closed");
+  return *impl_->statements;
+}
+
+void TADOConnection::AttachQuery(TADOQuery* query) { impl_->queries.push_back(query); }
+
+void TADOConnection::DetachQuery(TADOQuery* query) { std::erase(impl_->queries, query); }

@@ -1,0 +1,461 @@
+#include "dbupdate/ado_query.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "dbupdate/ado_connection.h"
+#include "dbupdate/column_type.h"
+#include "dbupdate/engine_error.h"
+#include "dbupdate/engine_values.h"
+#include "dbupdate/field_conversion.h"
+#include "dbupdate/field_index.h"
+#include "dbupdate/jet_sql.h"
+#include "dbupdate/locate_index.h"
+#include "dbupdate/statement_cache.h"
+#include "dbupdate/table_writer.h"
+#include "platform/keep_alive.h"
+
+namespace {
+
+[[noreturn]] void ThrowDataset(const std::string& message) { throw EDatabaseError(message); }
+
+std::vector<std::string> SplitKeys(const std::string& keys) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= keys.size()) {
+    size_t end = keys.find(';', start);
+    if (end == std::string::npos) end = keys.size();
+    size_t first = start, last = end;
+    while (first < last && keys[first] == ' ') ++first;
+    while (last > first && keys[last - 1] == ' ') --last;
+    names.push_back(keys.substr(first, last - first));
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TSQLStrings
+
+void TSQLStrings::Clear() {
+  owner_.Close();
+  lines_.clear();
+}
+
+void TSQLStrings::Add(const std::string& line) {
+  owner_.Close();
+  lines_.push_back(line);
+}
+
+std::string TSQLStrings::Text() const {
+  std::string text;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines_[i];
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The open result: a statement stepped row by row. The current row is the
+// statement's, or, after a Locate or a Post, one row read by its rowid.
+
+struct TADOQuery::Impl {
+  enum class State { kClosed, kBrowse, kInsert, kEdit };
+
+  State state = State::kClosed;
+  TADOConnection* connection = nullptr;  // the one the result was opened on
+  std::vector<TVariant> parameters;
+  CachedStatement stream;
+  std::int64_t streamPosition = -1;  // position of the statement's current row
+  bool streamEnded = false;          // the statement has returned its last row
+  bool eof = true;                   // the cursor is past the last row
+  int rowidColumn = -1;  // hidden last column of a single-table result
+  std::vector<std::unique_ptr<TField>> fields;
+  FieldIndex names;
+  std::optional<TableWriter> writer;
+  LocateIndex locateIndex;
+
+  // A row read by rowid; position -1 for an appended row.
+  bool onStoredRow = false;
+  std::int64_t storedRowid = 0;
+  std::int64_t storedPosition = -1;
+  std::optional<std::vector<TVariant>> storedValues;  // read on first use
+
+  // The row being appended or edited.
+  std::vector<TVariant> buffer;
+  std::vector<char> assigned;
+  std::int64_t editRowid = 0;
+
+  bool Editing() const { return state == State::kInsert || state == State::kEdit; }
+  bool Modified() const { return std::find(assigned.begin(), assigned.end(), 1) != assigned.end(); }
+
+  // Fields, names and writer of the freshly prepared statement, then the first row.
+  void Start(const std::string& table, TADOQuery& query) {
+    const int columns = sqlite3_column_count(stream.get());
+    if (columns == 0) ThrowDataset("The statement returns no rows");
+    BindParameters(stream.get());
+    rowidColumn = table.empty() ? -1 : columns - 1;
+    const int visible = table.empty() ? columns : columns - 1;
+    std::vector<std::string> columnNames;
+    for (int i = 0; i < visible; ++i) {
+      const std::string name = sqlite3_column_name(stream.get(), i);
+      const TFieldType type = FieldTypeFromDeclared(sqlite3_column_decltype(stream.get(), i));
+      fields.push_back(std::unique_ptr<TField>(new TField(query, i, name, type)));
+      names.Add(name, i);
+      columnNames.push_back(name);
+    }
+    if (!table.empty()) writer.emplace(*connection, table, columnNames);
+    RestartStream();
+    StepStream();
+  }
+
+  void BindParameters(sqlite3_stmt* stmt) const {
+    for (size_t i = 0; i < parameters.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), parameters[i]);
+  }
+
+  void RequireOpen() const {
+    if (state == State::kClosed) ThrowDataset("Cannot perform this operation on a closed dataset");
+  }
+
+  void RequireWriter() const {
+    RequireOpen();
+    if (!writer) {
+      ThrowDataset("Cannot modify a read-only dataset: only a statement that reads one table "
+                   "(SELECT * FROM <table>) can append, edit or delete rows");
+    }
+  }
+
+  void StepStream() {
+    const int rc = sqlite3_step(stream.get());
+    if (rc == SQLITE_ROW) {
+      ++streamPosition;
+      eof = false;
+    } else if (rc == SQLITE_DONE) {
+      eof = true;
+      streamEnded = true;
+    } else {
+      eof = true;
+      streamEnded = true;
+      ThrowEngineError(connection->Handle(), rc);
+    }
+  }
+
+  void RestartStream() {
+    sqlite3_reset(stream.get());
+    streamPosition = -1;
+    streamEnded = false;
+    eof = false;
+  }
+
+  // Puts the statement on the row at `position`, stepping on when it is
+  // ahead, running the statement again when it is behind.
+  void SeekStream(std::int64_t position) {
+    LeaveStoredRow();
+    if (streamEnded || streamPosition > position) RestartStream();
+    while (!eof && streamPosition < position) StepStream();
+  }
+
+  void MoveToStoredRow(std::int64_t rowid, std::int64_t position) {
+    onStoredRow = true;
+    storedRowid = rowid;
+    storedPosition = position;
+    storedValues.reset();
+    eof = false;
+  }
+
+  void LeaveStoredRow() {
+    onStoredRow = false;
+    storedValues.reset();
+  }
+
+  const std::vector<TVariant>& StoredValues() {
+    if (!storedValues) {
+      CachedStatement row(connection->Statements(), writer->RowByIdSql());
+      BindValue(row.get(), 1, storedRowid);
+      storedValues.emplace(fields.size());
+      const int rc = sqlite3_step(row.get());
+      if (rc == SQLITE_ROW) {
+        for (size_t i = 0; i < fields.size(); ++i) (*storedValues)[i] = ReadColumn(row.get(), static_cast<int>(i));
+      } else {
+        CheckEngine(connection->Handle(), rc);  // a row deleted meanwhile reads as nulls
+      }
+    }
+    return *storedValues;
+  }
+
+  bool HasCurrentRow() const { return !eof; }
+
+  std::int64_t CurrentRowid() {
+    return onStoredRow ? storedRowid : sqlite3_column_int64(stream.get(), rowidColumn);
+  }
+
+  // The current row's value as stored.
+  TVariant StoredValue(int index) {
+    if (!HasCurrentRow()) return std::monostate{};
+    if (onStoredRow) return StoredValues()[static_cast<size_t>(index)];
+    return ReadColumn(stream.get(), index);
+  }
+
+  // As stored, or as written into the row being appended or edited.
+  TVariant RawValue(int index) {
+    if (Editing() && assigned[static_cast<size_t>(index)]) return buffer[static_cast<size_t>(index)];
+    if (state == State::kInsert) return std::monostate{};
+    return StoredValue(index);
+  }
+
+  TVariant TypedValue(int index) {
+    return ConvertToFieldType(RawValue(index), fields[static_cast<size_t>(index)]->DataType());
+  }
+
+  void SetValue(int index, const TVariant& value) {
+    if (!Editing()) ThrowDataset("Dataset not in edit or insert mode");
+    buffer[static_cast<size_t>(index)] = ConvertToFieldType(value, fields[static_cast<size_t>(index)]->DataType());
+    assigned[static_cast<size_t>(index)] = 1;
+  }
+
+  void StartRow(State newState) {
+    state = newState;
+    buffer.assign(fields.size(), std::monostate{});
+    assigned.assign(fields.size(), 0);
+  }
+
+  void DropRow() {
+    state = State::kBrowse;
+    buffer.clear();
+    assigned.clear();
+  }
+};
+
+// ---------------------------------------------------------------------------
+// TField
+
+bool TField::IsNull() const {
+  try {
+    return IsNullValue(query_.impl_->TypedValue(index_));
+  } catch (const EConvertError&) {
+    return false;  // a stored value of another type is a value
+  }
+}
+
+std::string TField::AsString() const {
+  try {
+    return VariantToString(query_.impl_->TypedValue(index_));
+  } catch (const EConvertError&) {
+    return VariantToString(query_.impl_->RawValue(index_));  // shown as stored
+  }
+}
+
+std::int64_t TField::AsInteger() const { return VariantToInteger(query_.impl_->TypedValue(index_)); }
+double TField::AsFloat() const { return VariantToFloat(query_.impl_->TypedValue(index_)); }
+bool TField::AsBoolean() const { return VariantToBoolean(query_.impl_->TypedValue(index_)); }
+TDateTime TField::AsDateTime() const { return VariantToDateTime(query_.impl_->TypedValue(index_)); }
+TVariant TField::AsVariant() const { return query_.impl_->TypedValue(index_); }
+
+void TField::SetAsString(const std::string& value) { query_.impl_->SetValue(index_, value); }
+void TField::SetAsInteger(std::int64_t value) { query_.impl_->SetValue(index_, value); }
+void TField::SetAsFloat(double value) { query_.impl_->SetValue(index_, value); }
+void TField::SetAsBoolean(bool value) { query_.impl_->SetValue(index_, value); }
+void TField::SetAsDateTime(TDateTime value) { query_.impl_->SetValue(index_, value); }
+void TField::SetAsVariant(const TVariant& value) { query_.impl_->SetValue(index_, value); }
+void TField::Clear() { query_.impl_->SetValue(index_, std::monostate{}); }
+
+// ---------------------------------------------------------------------------
+// TADOQuery
+
+TADOQuery::TADOQuery(TADOConnection* connection) : Connection(connection), impl_(std::make_unique<Impl>()) {}
+
+TADOQuery::~TADOQuery() { Close(); }
+
+void TADOQuery::Open() {
+  Close();
+  if (Connection == nullptr) ThrowDataset("Missing Connection or ConnectionString");
+  Connection->Open();
+  ParameterizedSql statement = ParameterizeJetSql(SQL.Text());
+  const std::optional<SingleTableSelect> single = FindSingleTableSelect(statement.text);
+  const std::string table = single ? FindStoredTableName(*Connection, single->table) : std::string();
+  if (!table.empty()) statement.text.insert(single->starPosition + 1, ", _rowid_");
+
+  Impl& d = *impl_;
+  d.stream = CachedStatement(Connection->Statements(), statement.text);
+  d.parameters = std::move(statement.parameters);
+  d.connection = Connection;
+  d.state = Impl::State::kBrowse;
+  Connection->AttachQuery(this);
+  try {
+    d.Start(table, *this);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TADOQuery::Close() {
+  Impl& d = *impl_;
+  if (d.state == Impl::State::kClosed) return;
+  d.DropRow();
+  d.LeaveStoredRow();
+  d.locateIndex.Clear();
+  d.writer.reset();
+  d.stream.Reset();
+  d.parameters.clear();
+  d.fields.clear();
+  d.names.Clear();
+  d.eof = true;
+  d.state = Impl::State::kClosed;
+  d.connection->DetachQuery(this);
+  d.connection = nullptr;
+}
+
+bool TADOQuery::Active() const { return impl_->state != Impl::State::kClosed; }
+
+// Moving off a row being appended or edited stores it, or drops it when
+// nothing was written into it.
+static void CheckBrowseMode(TADOQuery& query, bool editing, bool modified) {
+  if (!editing) return;
+  if (modified) query.Post();
+  else query.Cancel();
+}
+
+void TADOQuery::First() {
+  impl_->RequireOpen();
+  CheckBrowseMode(*this, impl_->Editing(), impl_->Modified());
+  impl_->LeaveStoredRow();
+  impl_->RestartStream();
+  impl_->StepStream();
+}
+
+void TADOQuery::Next() {
+  Impl& d = *impl_;
+  d.RequireOpen();
+  platform::KeepAlive();
+  CheckBrowseMode(*this, d.Editing(), d.Modified());
+  if (d.eof) return;
+  if (!d.onStoredRow) return d.StepStream();
+  const std::int64_t position = d.storedPosition;
+  d.LeaveStoredRow();
+  if (position < 0) {
+    d.eof = true;  // an appended row comes after the last one
+    return;
+  }
+  d.SeekStream(position + 1);
+}
+
+bool TADOQuery::Eof() const { return impl_->state == Impl::State::kClosed || (impl_->eof && !impl_->Editing()); }
+
+int TADOQuery::FieldCount() const { return static_cast<int>(impl_->fields.size()); }
+
+TField& TADOQuery::Fields(int index) {
+  impl_->RequireOpen();
+  if (index < 0 || index >= FieldCount()) ThrowDataset("Field index out of range: " + std::to_string(index));
+  return *impl_->fields[static_cast<size_t>(index)];
+}
+
+TField& TADOQuery::FieldByName(const std::string& name) {
+  TField* field = FindField(name);
+  if (field == nullptr) ThrowDataset("Field '" + name + "' not found");
+  return *field;
+}
+
+TField* TADOQuery::FindField(const std::string& name) {
+  const int index = impl_->names.Find(name);
+  return index < 0 ? nullptr : impl_->fields[static_cast<size_t>(index)].get();
+}
+
+bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& values) {
+  Impl& d = *impl_;
+  d.RequireOpen();
+  CheckBrowseMode(*this, d.Editing(), d.Modified());
+  std::vector<int> columns;
+  std::vector<TFieldType> types;
+  for (const std::string& name : SplitKeys(keys)) {
+    TField& field = FieldByName(name);
+    columns.push_back(field.index_);
+    types.push_back(field.DataType());
+  }
+  if (values.size() != columns.size()) {
+    ThrowDataset("Locate: " + std::to_string(columns.size()) + " key fields but " + std::to_string(values.size()) +
+                 " values");
+  }
+  if (!d.locateIndex.BuiltFor(columns)) {
+    CachedStatement scan(d.connection->Statements(), sqlite3_sql(d.stream.get()));
+    d.BindParameters(scan.get());
+    d.locateIndex.Build(scan.get(), columns, types, d.rowidColumn);
+  }
+  std::vector<TVariant> sought;
+  try {
+    for (size_t i = 0; i < values.size(); ++i) sought.push_back(ConvertToFieldType(values[i], types[i]));
+  } catch (const EConvertError&) {
+    return false;  // no row of the column's type can hold that value
+  }
+  const std::optional<LocateIndex::RowRef> found = d.locateIndex.Find(sought);
+  if (!found) return false;
+  if (d.rowidColumn >= 0) d.MoveToStoredRow(found->rowid, found->position);
+  else d.SeekStream(found->position);
+  return true;
+}
+
+void TADOQuery::Append() {
+  impl_->RequireWriter();
+  CheckBrowseMode(*this, impl_->Editing(), impl_->Modified());
+  impl_->StartRow(Impl::State::kInsert);
+}
+
+void TADOQuery::Edit() {
+  Impl& d = *impl_;
+  d.RequireWriter();
+  if (d.state == Impl::State::kEdit) return;
+  CheckBrowseMode(*this, d.Editing(), d.Modified());
+  if (!d.HasCurrentRow()) ThrowDataset("Cannot perform this operation on an empty dataset");
+  d.editRowid = d.CurrentRowid();
+  d.StartRow(Impl::State::kEdit);
+}
+
+void TADOQuery::Post() {
+  Impl& d = *impl_;
+  d.RequireOpen();
+  platform::KeepAlive();
+  if (d.state == Impl::State::kInsert) {
+    const std::int64_t rowid = d.writer->Insert(d.buffer, d.assigned);
+    d.DropRow();
+    d.locateIndex.Clear();
+    d.MoveToStoredRow(rowid, -1);
+  } else if (d.state == Impl::State::kEdit) {
+    d.writer->Update(d.editRowid, d.buffer, d.assigned);
+    const std::int64_t position = d.onStoredRow ? d.storedPosition : d.streamPosition;
+    d.DropRow();
+    d.locateIndex.Clear();
+    d.MoveToStoredRow(d.editRowid, position);
+  } else {
+    ThrowDataset("Dataset not in edit or insert mode");
+  }
+}
+
+void TADOQuery::Delete() {
+  Impl& d = *impl_;
+  d.RequireOpen();
+  if (d.state == Impl::State::kInsert) return Cancel();
+  d.RequireWriter();
+  if (d.state == Impl::State::kEdit) Cancel();
+  if (!d.HasCurrentRow()) ThrowDataset("Cannot perform this operation on an empty dataset");
+  const std::int64_t position = d.onStoredRow ? d.storedPosition : d.streamPosition;
+  d.writer->Delete(d.CurrentRowid());
+  d.locateIndex.Clear();
+  d.LeaveStoredRow();
+  if (position < 0) {
+    d.eof = true;
+    return;
+  }
+  // Run again: the row that followed the deleted one now has its position.
+  d.RestartStream();
+  d.SeekStream(position);
+}
+
+void TADOQuery::Cancel() {
+  impl_->RequireOpen();
+  if (impl_->Editing()) impl_->DropRow();
+}

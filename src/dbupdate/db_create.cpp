@@ -1,0 +1,60 @@
+#include "dbupdate/db_create.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "dbupdate/db_types.h"
+#include "dbupdate/engine_error.h"
+#include "dbupdate/file_lock.h"
+#include "dbupdate/sql_script.h"
+
+namespace {
+
+struct EngineCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+// O_EXCL: an existing file, even one made a moment ago by someone else, is
+// never taken over.
+void CreateEmptyFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) throw EDatabaseError("O arquivo " + path + " já existe.", 0, path);
+    throw EDatabaseError(std::string(std::strerror(errno)) + ": " + path, 0, path);
+  }
+  close(fd);
+}
+
+void Fill(const std::string& path, const std::string& password, const std::vector<std::string>& scripts) {
+  DatabaseFileLock lock;
+  lock.Acquire(path, true);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<sqlite3, EngineCloser> db(raw);
+  CheckEngine(db.get(), rc, path);
+  if (!password.empty()) {
+    CheckEngine(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
+  }
+  // Writes the first page, so that even an empty schema leaves a database.
+  RunScript(db.get(), "PRAGMA user_version = 0");
+  for (const std::string& script : scripts) RunScript(db.get(), script);
+}
+
+}  // namespace
+
+void CreateDatabaseFile(const std::string& path, const std::string& password,
+                        const std::vector<std::string>& scripts) {
+  CreateEmptyFile(path);
+  try {
+    Fill(path, password, scripts);
+  } catch (...) {
+    unlink(path.c_str());
+    unlink((path + "-journal").c_str());
+    throw;
+  }
+}

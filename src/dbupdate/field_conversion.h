@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between typed values, their text forms and the column types,
+// with the conversion errors the callers show ("'abc' is not a valid
+// integer value").
+#include <cstdint>
+#include <string>
+
+#include "dbupdate/db_types.h"
+
+// Text forms: null "", integers in decimal, floating point in the shortest
+// form that reads back to the same value, booleans "True"/"False",
+// date-times as DateTimeToString. Each reads back to the same value.
+std::string VariantToString(const TVariant& value);
+
+// Text readers; each throws EConvertError naming the text.
+std::int64_t TextToInteger(const std::string& text);
+double TextToFloat(const std::string& text);
+TDateTime TextToDateTime(const std::string& text);
+// "True"/"False", "S"/"N" (the application's flag letters), or an integer
+// (0 false, anything else true); letter case ignored.
+bool TextToBoolean(const std::string& text);
+
+// Null reads as 0, 0.0, false and the zero date-time.
+std::int64_t VariantToInteger(const TVariant& value);
+double VariantToFloat(const TVariant& value);
+bool VariantToBoolean(const TVariant& value);
+TDateTime VariantToDateTime(const TVariant& value);
+
+// The value in the column type's own form. An empty text becomes null in
+// every type but text; a value the type cannot take throws EConvertError.
+TVariant ConvertToFieldType(TVariant value, TFieldType type);
+
+bool IsNullValue(const TVariant& value);

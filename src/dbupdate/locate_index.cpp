@@ -1,0 +1,76 @@
+#include "dbupdate/locate_index.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "dbupdate/engine_error.h"
+#include "dbupdate/engine_values.h"
+#include "dbupdate/field_conversion.h"
+#include "platform/keep_alive.h"
+
+namespace {
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  key.append(bytes, sizeof(T));
+}
+
+}  // namespace
+
+void LocateIndex::Clear() {
+  built_ = false;
+  columns_.clear();
+  rows_.clear();
+}
+
+// Each value is tagged with its type, so that equal bytes of different
+// types never match; a text carries its length, so keys cannot run together.
+void LocateIndex::AppendKey(std::string& key, const TVariant& typed) {
+  key += static_cast<char>('0' + typed.index());
+  if (const auto* i = std::get_if<std::int64_t>(&typed)) {
+    AppendBytes(key, *i);
+  } else if (const auto* d = std::get_if<double>(&typed)) {
+    AppendBytes(key, *d == 0.0 ? 0.0 : *d);
+  } else if (const auto* s = std::get_if<std::string>(&typed)) {
+    AppendBytes(key, s->size());
+    key += *s;
+  } else if (const auto* t = std::get_if<TDateTime>(&typed)) {
+    AppendBytes(key, t->seconds);
+  } else if (const auto* b = std::get_if<bool>(&typed)) {
+    key += *b ? '1' : '0';
+  }
+}
+
+void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns, const std::vector<TFieldType>& types,
+                        int rowidColumn) {
+  Clear();
+  std::string key;
+  std::int64_t position = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    key.clear();
+    try {
+      for (size_t i = 0; i < columns.size(); ++i) AppendKey(key, ConvertToFieldType(ReadColumn(stmt, columns[i]), types[i]));
+      const std::int64_t rowid = rowidColumn >= 0 ? sqlite3_column_int64(stmt, rowidColumn) : 0;
+      rows_.try_emplace(key, RowRef{position, rowid});
+    } catch (const EConvertError&) {
+      // stored value of another type: no typed search value equals it
+    }
+    ++position;
+    if (position % 4096 == 0) platform::KeepAlive();
+  }
+  CheckEngine(sqlite3_db_handle(stmt), rc);
+  columns_ = columns;
+  built_ = true;
+}
+
+std::optional<LocateIndex::RowRef> LocateIndex::Find(const std::vector<TVariant>& typedValues) const {
+  std::string key;
+  for (const TVariant& value : typedValues) AppendKey(key, value);
+  const auto found = rows_.find(key);
+  if (found == rows_.end()) return std::nullopt;
+  return found->second;
+}
