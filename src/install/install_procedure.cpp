@@ -1,6 +1,54 @@
 #include "install/install_procedure.h"
 
-#include <stdexcept>
+#include "install/install_steps.h"
+#include "install/runtime_setup.h"
+#include "install/update_step.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "shell/dialogs.h"
+#include "shell/install_state.h"
+#include "shell/wizard_ops.h"
 
-// Placeholder until the install procedure lands.
-void RunInstallProcedure(IWizardOps&) { throw std::runtime_error("Instalação ainda não disponível"); }
+namespace {
+
+bool InstallDatabase(IWizardOps& wizard, bool newInstallation) {
+  return newInstallation ? InstallNewDatabase(wizard) : RunUpdateDatabaseStep(wizard);
+}
+
+void ReportCompletion() {
+  MessageDlg("Instalação concluída!\rReinicialize seu computador para executar o sistema.",
+             TMsgDlgType::mtInformation, mbOK);
+}
+
+// The product files, the data-access runtime of a new installation, the
+// database, the program and the library.
+bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
+  if (!EnterSourceFolder(wizard) || !EnterProductStaging(wizard)) return false;
+  // A media without the library installs none; a copy left from an earlier
+  // run must not take its place.
+  const bool libraryShipped = platform::FileExists("midas.dl_");
+  if (!StageProductFiles(wizard, libraryShipped)) return false;
+  if (newInstallation && SetupDataAccessRuntime(wizard)) return false;
+  wizard.Repaint();
+  if (!ReturnToProductStaging(wizard)) return false;
+  return InstallDatabase(wizard, newInstallation) && InstallProgram(wizard) &&
+         InstallLibrary(wizard, libraryShipped);
+}
+
+}  // namespace
+
+void RunInstallProcedure(IWizardOps& wizard) {
+  InstallState.InstallFolder = wizard.InstallFolderText();
+  if (!ConfirmInstallation() || !InstallFolderFitsType(wizard)) return;
+  wizard.ShowInstallingMessage();
+  InstallState.SystemFolder = platform::GetSystemFolder();
+  wizard.SetBusy(true);
+  const bool newInstallation = wizard.InstallType() == 0;
+  if (!StageAndInstall(wizard, newInstallation)) return;
+  CleanUpStaging(newInstallation);
+  wizard.SetBusy(false);
+  ReportCompletion();
+  const std::string settings = InstallState.InstallFolder + "/zeb.ini";
+  if (platform::FileExists(settings)) platform::DeleteFile(settings);
+  wizard.CloseWizard();
+}

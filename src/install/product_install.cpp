@@ -1,0 +1,88 @@
+#include <exception>
+
+#include "install/install_steps.h"
+#include "platform/files.h"
+#include "shell/dialogs.h"
+#include "shell/install_state.h"
+#include "shell/wizard_ops.h"
+
+namespace {
+
+enum class TCopyOutcome { copied, failed, raised };
+
+// The copy reports a failure as false; anything it raises is told apart,
+// with its text, because the steps answer it with another message.
+TCopyOutcome InstallCopy(const std::string& source, const std::string& target,
+                         std::string& raisedText) {
+  try {
+    return platform::CopyFile(source, target) ? TCopyOutcome::copied : TCopyOutcome::failed;
+  } catch (const std::exception& error) {
+    raisedText = error.what();
+    return TCopyOutcome::raised;
+  }
+}
+
+}  // namespace
+
+void ShowFileInUse(const std::string& fileName) {
+  MessageDlg("Arquivo " + fileName + " está em uso", TMsgDlgType::mtError, mbOK);
+}
+
+bool InstallNewDatabase(IWizardOps& wizard) {
+  std::string raisedText;
+  switch (InstallCopy("ZEB.mdb", InstallState.InstallFolder + "/ZEB.mdb", raisedText)) {
+    case TCopyOutcome::copied:
+      return true;
+    case TCopyOutcome::failed:
+      wizard.AbortWizard(
+          "Arquivo ZEB.mdb não pode ser instalado.\rVerifique se o arquivo está em uso.");
+      return false;
+    case TCopyOutcome::raised:
+      break;
+  }
+  ShowFileInUse("ZEB.mdb");
+  wizard.CloseWizard();
+  return false;
+}
+
+bool InstallProgram(IWizardOps& wizard) {
+  std::string raisedText;
+  switch (InstallCopy("ZEB.exe", InstallState.InstallFolder + "/ZEB.exe", raisedText)) {
+    case TCopyOutcome::copied:
+      return true;
+    case TCopyOutcome::failed:
+      wizard.AbortWizard(
+          "Arquivo ZEB.exe não pode ser instalado.\rVerifique se o arquivo está em uso.");
+      return false;
+    case TCopyOutcome::raised:
+      break;
+  }
+  if (raisedText.find("Could not find file") != std::string::npos) {
+    MessageDlg("Arquivo ZEB.exe não localizado.\rAtualização não pode ser concluída",
+               TMsgDlgType::mtError, mbOK);
+  } else {
+    ShowFileInUse("ZEB.exe");
+  }
+  wizard.CloseWizard();
+  return false;
+}
+
+// A library that fails to reach the system folder would leave an installed
+// program that cannot run behind a completion message.
+bool InstallLibrary(IWizardOps& wizard, bool libraryShipped) {
+  if (!libraryShipped) return true;
+  std::string raisedText;
+  switch (InstallCopy("midas.dll", InstallState.SystemFolder + "/midas.dll", raisedText)) {
+    case TCopyOutcome::copied:
+      return true;
+    case TCopyOutcome::failed:
+      wizard.AbortWizard("Arquivo midas.dll não pode ser instalado em " +
+                         InstallState.SystemFolder + ".\rVerifique se o arquivo está em uso.");
+      return false;
+    case TCopyOutcome::raised:
+      break;
+  }
+  ShowFileInUse("midas.dll");
+  wizard.CloseWizard();
+  return false;
+}

@@ -1,0 +1,49 @@
+#include "install/install_steps.h"
+#include "platform/files.h"
+#include "shell/install_state.h"
+#include "shell/wizard_ops.h"
+
+namespace {
+
+// A copy that fails here would otherwise surface as a stale or missing
+// file after "Instalação concluída!".
+bool StageProductFile(IWizardOps& wizard, const std::string& mediaName,
+                      const std::string& stagedName) {
+  if (platform::CopyFile(mediaName, InstallState.StagingFolder + "/" + stagedName)) return true;
+  wizard.AbortWizard("Arquivo " + mediaName +
+                     " não pôde ser copiado para a pasta temporária.\rVerifique o arquivo na "
+                     "mídia e o espaço livre em " +
+                     InstallState.StagingFolder + ".");
+  return false;
+}
+
+}  // namespace
+
+bool EnterSourceFolder(IWizardOps& wizard) {
+  if (platform::SetCurrentDir(InstallState.SourceFolder)) return true;
+  wizard.AbortWizard("Diretório de instalação não encontrado!");
+  return false;
+}
+
+bool EnterProductStaging(IWizardOps& wizard) {
+  InstallState.StagingFolder = InstallState.TempFolder + "InstZEB";
+  if (platform::DirectoryExists(InstallState.StagingFolder) ||
+      platform::ForceDirectories(InstallState.StagingFolder)) {
+    return true;
+  }
+  wizard.AbortWizard("Diretório temporário de instalação não põde ser criado!");
+  return false;
+}
+
+bool StageProductFiles(IWizardOps& wizard, bool libraryShipped) {
+  return StageProductFile(wizard, "ZEB.ex_", "ZEB.exe") &&
+         StageProductFile(wizard, "ZEB.md_", "ZEB.mdb") &&
+         (!libraryShipped || StageProductFile(wizard, "midas.dl_", "midas.dll"));
+}
+
+bool ReturnToProductStaging(IWizardOps& wizard) {
+  InstallState.StagingFolder = InstallState.TempFolder + "InstZEB";
+  if (platform::SetCurrentDir(InstallState.StagingFolder)) return true;
+  wizard.AbortWizard("Diretório de instalação não encontrado!");
+  return false;
+}

@@ -1,0 +1,95 @@
+#include "install/runtime_setup.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "install/dm_instala_zeb.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "shell/install_state.h"
+#include "shell/wizard_ops.h"
+
+namespace {
+
+bool EnterRuntimeStaging(IWizardOps& wizard) {
+  InstallState.StagingFolder = InstallState.TempFolder + "InstADO";
+  if (platform::DirectoryExists(InstallState.StagingFolder) ||
+      platform::ForceDirectories(InstallState.StagingFolder)) {
+    return true;
+  }
+  wizard.AbortWizard("Diretório temporário de instalação não pôde ser criado!");
+  return false;
+}
+
+// Copies from read-only media stay writable, so that a later run can
+// overwrite them and the clean-up can delete them.
+void StageRuntimeFiles() {
+  for (const char* name : DataAccessRuntimeFiles) {
+    const std::string staged = InstallState.StagingFolder + "/" + name;
+    platform::CopyFile(name, staged);
+    if (!platform::FileExists(staged)) continue;
+    const int attr = platform::FileGetAttr(staged);
+    if (attr >= 0 && (attr & platform::faReadOnly)) {
+      platform::FileSetAttr(staged, attr & ~platform::faReadOnly);
+    }
+  }
+}
+
+bool StagedDatabaseOpens() {
+  dmInstalaZEB->SetDatabasePath(InstallState.TempFolder + "InstZEB" + "/" + "zeb.mdb");
+  try {
+    dmInstalaZEB->adoInstalaZEB.Open();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CloseTrialConnection() {
+  try {
+    dmInstalaZEB->adoInstalaZEB.Close();
+  } catch (const std::exception&) {
+    // A connection that will not close has nothing left to lose.
+  }
+}
+
+// Whether both data-access disks were unpacked; aborts the wizard if not.
+bool RuntimeDisksPresent(IWizardOps& wizard) {
+  const char* missingMessage = nullptr;
+  if (!platform::FileExists(InstallState.SourceFolder + "/disk.3")) {
+    missingMessage = "Disco nº 1 do ADO não foi descompactado corretamente";
+  } else if (!platform::FileExists(InstallState.SourceFolder + "/disk.4")) {
+    missingMessage = "Disco nº 2 do ADO não foi descompactado corretamente";
+  }
+  if (missingMessage == nullptr) return true;
+  platform::SetCurrentDir(InstallState.SourceFolder);
+  wizard.AbortWizard(missingMessage);
+  return false;
+}
+
+}  // namespace
+
+bool SetupDataAccessRuntime(IWizardOps& wizard) {
+  if (!EnterRuntimeStaging(wizard)) return true;
+  StageRuntimeFiles();
+  platform::SetCurrentDir(InstallState.StagingFolder);
+  if (!StagedDatabaseOpens()) {
+    if (!RuntimeDisksPresent(wizard)) return true;
+    RunAndWait("Setup.Exe", "/qnt", SW_HIDE);
+  }
+  CloseTrialConnection();
+  return false;
+}
+
+bool RunAndWait(const std::string& program, const std::string& arguments, TShowMode /*showMode*/) {
+  try {
+    const std::string commandLine = "\"" + program + "\" " + arguments;
+    std::vector<std::string> words = platform::SplitCommandLine(commandLine);
+    const std::string file = words.front();
+    words.erase(words.begin());
+    return platform::RunHiddenAndWait(file, words, platform::GetCurrentDir()).started;
+  } catch (const std::exception& error) {
+    throw std::runtime_error("Atenção. Houve um erro ao Compactar o arquivo. \n\rDescrição do Erro: " +
+                             std::string(error.what()));
+  }
+}
