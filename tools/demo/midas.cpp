@@ -1,0 +1,3 @@
+// The demo's runtime library: shipped as "midas.dl_" and installed as
+// "midas.dll" in the system folder. It only tells which version it is.
+extern "C" const char* zeb_midas_version() { return "3.1.5"; }
