@@ -11,6 +11,7 @@
 #include "dbupdate/file_lock.h"
 #include "dbupdate/sql_script.h"
 #include "dbupdate/statement_cache.h"
+#include "platform/event_log.h"
 #include "platform/files.h"
 
 namespace {
@@ -93,6 +94,7 @@ void TADOConnection::Open() {
   impl_->statements = std::make_unique<StatementCache>(impl_->db.get());
   impl_->fileName = path;
   impl_->pendingPosts = 0;
+  platform::LogEvent("database opened: " + MaskConnectionString(ConnectionString));
 }
 
 void TADOConnection::Close() {
@@ -107,6 +109,7 @@ void TADOConnection::Close() {
   impl_->statements.reset();
   impl_->db.reset();
   impl_->lock.Release();
+  platform::LogEvent("database closed: " + impl_->fileName);
   if (commitError) std::rethrow_exception(commitError);
 }
 
