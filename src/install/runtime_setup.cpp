@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "install/dm_instala_zeb.h"
+#include "platform/event_log.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "shell/install_state.h"
@@ -40,7 +41,8 @@ bool StagedDatabaseOpens() {
   try {
     dmInstalaZEB->adoInstalaZEB.Open();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform::LogEvent("database not opened: " + std::string(error.what()));
     return false;
   }
 }
@@ -85,6 +87,7 @@ bool RunAndWait(const std::string& program, const std::string& arguments, TShowM
   try {
     const std::string commandLine = "\"" + program + "\" " + arguments;
     std::vector<std::string> words = platform::SplitCommandLine(commandLine);
+    if (words.empty()) return false;
     const std::string file = words.front();
     words.erase(words.begin());
     return platform::RunHiddenAndWait(file, words, platform::GetCurrentDir()).started;
