@@ -36,6 +36,14 @@ std::vector<std::string> SplitKeys(const std::string& keys) {
   return names;
 }
 
+// Moving off a row being appended or edited stores it, or drops it when
+// nothing was written into it.
+void CheckBrowseMode(TADOQuery& query, bool editing, bool modified) {
+  if (!editing) return;
+  if (modified) query.Post();
+  else query.Cancel();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -312,14 +320,6 @@ void TADOQuery::Close() {
 }
 
 bool TADOQuery::Active() const { return impl_->state != Impl::State::kClosed; }
-
-// Moving off a row being appended or edited stores it, or drops it when
-// nothing was written into it.
-static void CheckBrowseMode(TADOQuery& query, bool editing, bool modified) {
-  if (!editing) return;
-  if (modified) query.Post();
-  else query.Cancel();
-}
 
 void TADOQuery::First() {
   impl_->RequireOpen();

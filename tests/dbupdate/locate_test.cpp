@@ -1,0 +1,156 @@
+// Locate: exact matches of typed values, from an index built once per result.
+#include <functional>
+
+#include "db_test_support.h"
+#include "dbupdate/ado_query.h"
+#include "dbupdate/date_time.h"
+
+namespace {
+
+class LocateTest : public DbTest {
+ protected:
+  void SetUp() override {
+    const std::string path = MakeDatabase(
+        "ZEB.mdb", ApplicationSchema() +
+                       "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO, NR_REG_PLANO) VALUES"
+                       " ('123456', 1, '4567'), ('123456', 2, '999999999'), ('ABC', 1, 'abc-1'),"
+                       " ('abc', 1, 'abc-lower'), ('1234567', 1, 'longer');"
+                       "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
+                       " ('123456', '2006-03-01 00:00:00', 1, '3.0.0'),"
+                       " ('123456', '2005-03-01 00:00:00', 1, '2.0.7'),"
+                       " ('123456', '2007-03-01 00:00:00', 1, '10.0.0'),"
+                       " ('123456', '2008-03-01 00:00:00', 2, '3.1.5'),"
+                       " ('123456', '2009-03-01 00:00:00', 3, '');");
+    Configure(connection_, path);
+  }
+
+  void OpenQuery(const std::string& sql) {
+    query_.SQL.Clear();
+    query_.SQL.Add(sql);
+    query_.Open();
+  }
+
+  TADOConnection connection_;
+  TADOQuery query_{&connection_};
+};
+
+TEST_F(LocateTest, PlanLookupMatchesBothKeysExactly) {
+  OpenQuery("SELECT * FROM TB_PLANO_REAJUSTE");
+  struct Row {
+    std::vector<TVariant> values;
+    const char* found;  // NR_REG_PLANO of the row found, or nullptr
+  };
+  const Row rows[] = {
+      {{std::int64_t{2}, std::string("123456")}, "999999999"},
+      {{std::int64_t{1}, std::string("123456")}, "4567"},
+      {{std::int64_t{1}, std::string("ABC")}, "abc-1"},
+      {{std::int64_t{1}, std::string("abc")}, "abc-lower"},
+      {{std::string("1"), std::string("1234567")}, "longer"},  // converted to the column's type
+      {{std::int64_t{3}, std::string("123456")}, nullptr},
+      {{std::int64_t{1}, std::string("12345")}, nullptr},     // no partial match
+      {{std::int64_t{1}, std::string("123456 ")}, nullptr},
+      {{std::int64_t{1}, std::string("Abc")}, nullptr},       // letter case counts
+      {{std::string("x"), std::string("123456")}, nullptr},   // no integer is "x"
+      {{TVariant{}, std::string("123456")}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.found == nullptr ? "miss" : row.found);
+    const bool found = query_.Locate("SEQ_Plano;nr_regs_oper", row.values);
+    EXPECT_EQ(found, row.found != nullptr);
+    if (found) {
+      EXPECT_EQ(query_.FieldByName("NR_REG_PLANO").AsString(), row.found);
+    }
+  }
+}
+
+TEST_F(LocateTest, CommuniqueLookupComparesTheDateAsADateTime) {
+  OpenQuery("SELECT * FROM TB_COMUNICADO WHERE VERSAO_ZEB >= '3.0.0'");
+  const std::string keys = "SEQ_COMUNICADO;NR_REGS_OPER;Dt_INIC_VIGN";
+  auto locate = [&](std::int64_t seq, TDateTime date) {
+    return query_.Locate(keys, {seq, std::string("123456"), date});
+  };
+  EXPECT_TRUE(locate(1, EncodeDateTime(2006, 3, 1)));
+  EXPECT_EQ(query_.FieldByName("VERSAO_ZEB").AsString(), "3.0.0");
+  EXPECT_TRUE(locate(2, EncodeDateTime(2008, 3, 1)));
+  EXPECT_EQ(query_.FieldByName("VERSAO_ZEB").AsString(), "3.1.5");
+  EXPECT_FALSE(locate(1, EncodeDateTime(2006, 3, 1, 0, 0, 1)));
+  EXPECT_FALSE(locate(1, EncodeDateTime(2005, 3, 1)));  // "2.0.7" is below "3.0.0"
+  EXPECT_FALSE(locate(1, EncodeDateTime(2007, 3, 1)));  // so is "10.0.0", byte by byte
+  EXPECT_FALSE(locate(3, EncodeDateTime(2009, 3, 1)));  // and the empty text
+  EXPECT_TRUE(query_.Locate(keys, {std::int64_t{1}, std::string("123456"), std::string("2006-03-01")}));
+}
+
+TEST_F(LocateTest, TheFoundRowIsCurrentAndNextGoesOnFromIt) {
+  OpenQuery("SELECT * FROM TB_COMUNICADO ORDER BY DT_INIC_VIGN");
+  ASSERT_TRUE(query_.Locate("DT_INIC_VIGN", {EncodeDateTime(2007, 3, 1)}));
+  std::vector<std::string> rest;
+  for (; !query_.Eof(); query_.Next()) rest.push_back(query_.FieldByName("VERSAO_ZEB").AsString());
+  EXPECT_EQ(rest, (std::vector<std::string>{"10.0.0", "3.1.5", ""}));
+  // A miss leaves the cursor where it was.
+  query_.First();
+  EXPECT_FALSE(query_.Locate("DT_INIC_VIGN", {EncodeDateTime(2001, 1, 1)}));
+  EXPECT_EQ(query_.FieldByName("VERSAO_ZEB").AsString(), "2.0.7");
+}
+
+TEST_F(LocateTest, RowsPostedThroughTheQueryAreFound) {
+  OpenQuery("SELECT * FROM TB_PLANO_REAJUSTE");
+  EXPECT_FALSE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{9}, std::string("9")}));
+  query_.Append();
+  query_.FieldByName("NR_REGS_OPER").SetAsString("9");
+  query_.FieldByName("SEQ_PLANO").SetAsInteger(9);
+  query_.FieldByName("NR_REG_PLANO").SetAsString("novo");
+  query_.Post();
+  query_.First();
+  EXPECT_TRUE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{9}, std::string("9")}));
+  EXPECT_EQ(query_.FieldByName("NR_REG_PLANO").AsString(), "novo");
+}
+
+TEST_F(LocateTest, AJoinResultIsSearchedByPosition) {
+  OpenQuery("SELECT P.NR_REG_PLANO, C.VERSAO_ZEB FROM TB_PLANO_REAJUSTE P, TB_COMUNICADO AS C"
+            " WHERE P.NR_REGS_OPER = C.NR_REGS_OPER ORDER BY P.SEQ_PLANO, C.DT_INIC_VIGN");
+  ASSERT_TRUE(query_.Locate("nr_reg_plano;versao_zeb", {std::string("999999999"), std::string("3.1.5")}));
+  EXPECT_EQ(query_.FieldByName("NR_REG_PLANO").AsString(), "999999999");
+  query_.Next();
+  EXPECT_EQ(query_.FieldByName("VERSAO_ZEB").AsString(), "");
+  ASSERT_TRUE(query_.Locate("nr_reg_plano;versao_zeb", {std::string("4567"), std::string("2.0.7")}));
+  EXPECT_EQ(query_.FieldByName("VERSAO_ZEB").AsString(), "2.0.7");
+}
+
+TEST_F(LocateTest, BadKeyListsAreErrors) {
+  OpenQuery("SELECT * FROM TB_PLANO_REAJUSTE");
+  auto error = [&](const std::string& keys, const std::vector<TVariant>& values) {
+    try {
+      query_.Locate(keys, values);
+    } catch (const EDatabaseError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(error("SEQ_PLANO;NR_REGS", {std::int64_t{1}, std::string("1")}), "Field 'NR_REGS' not found");
+  EXPECT_EQ(error("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{1}}), "Locate: 2 key fields but 1 values");
+}
+
+TEST_F(LocateTest, ManyRowsManyLookups) {
+  connection_.Open();
+  TADOQuery writer(&connection_);
+  writer.SQL.Add("SELECT * FROM TB_REAJUSTE");
+  writer.Open();
+  for (int i = 0; i < 20000; ++i) {
+    writer.Append();
+    writer.FieldByName("NR_REGS_OPER").SetAsString("op" + std::to_string(i % 7));
+    writer.FieldByName("DT_INIC_VIGN").SetAsDateTime(EncodeDateTime(2006, 3, 1));
+    writer.FieldByName("SEQ_COMUNICADO").SetAsInteger(1);
+    writer.FieldByName("SEQ_PLANO").SetAsInteger(i);
+    writer.FieldByName("SEQ_REAJUSTE").SetAsInteger(1);
+    writer.FieldByName("PC_REAJUSTE").SetAsFloat(i / 4.0);
+    writer.Post();
+  }
+  OpenQuery("SELECT * FROM TB_REAJUSTE WHERE SEQ_REAJUSTE = 1");
+  for (int i = 0; i < 20000; i += 7) {
+    ASSERT_TRUE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{i}, std::string("op" + std::to_string(i % 7))}));
+    ASSERT_EQ(query_.FieldByName("PC_REAJUSTE").AsFloat(), i / 4.0);
+    ASSERT_FALSE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{i}, std::string("op" + std::to_string((i + 1) % 7))}));
+  }
+}
+
+}  // namespace
