@@ -1,0 +1,15 @@
+#include "shell/event_guard.h"
+
+#include <exception>
+
+#include "shell/dialogs.h"
+
+void RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    MessageDlg(error.what(), TMsgDlgType::mtError, mbOK);
+  } catch (...) {
+    MessageDlg("Unknown error", TMsgDlgType::mtError, mbOK);
+  }
+}
