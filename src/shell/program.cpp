@@ -4,9 +4,14 @@
 
 #include "install/dm_instala_zeb.h"
 #include "shell/classic_look.h"
+#include "shell/command_line.h"
 #include "shell/frm_instala.h"
+#include "shell/session.h"
 
 int RunInstaller(int argc, char** argv) {
+  const TCommandLine commandLine = ParseCommandLine(argc, argv);
+  if (const int status = AnswerWithoutRunning(commandLine); status >= 0) return status;
+  PrepareSession(commandLine);
   QApplication application(argc, argv);
   UseClassicLook();
   TfrmInstala frmInstala;
@@ -17,7 +22,7 @@ int RunInstaller(int argc, char** argv) {
   QObject::connect(&frmInstala, &TfrmInstala::Closed, &application, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   frmInstala.show();
-  application.exec();
+  const int status = RunSession(commandLine, frmInstala, [&application] { application.exec(); });
   dmInstalaZEB = nullptr;
-  return 0;
+  return status;
 }

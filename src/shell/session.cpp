@@ -1,0 +1,44 @@
+#include "shell/session.h"
+
+#include <QCoreApplication>
+#include <cstdlib>
+
+#include "shell/command_line.h"
+#include "shell/dialogs.h"
+#include "shell/session_log.h"
+#include "shell/unattended.h"
+
+namespace {
+
+std::string ArgumentsText() {
+  std::string text;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    text += " " + argument.toStdString();
+  }
+  return text;
+}
+
+}  // namespace
+
+void PrepareSession(const TCommandLine& commandLine) {
+  if (commandLine.action == TProgramAction::unattended) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+int RunSession(const TCommandLine& commandLine, TfrmInstala& form,
+               const std::function<void()>& runEventLoop) {
+  const bool logged = !commandLine.logFile.empty();
+  if (logged) {
+    StartSessionLog(commandLine.logFile, ArgumentsText());
+    LogPagesShown(form);
+  }
+  int status = 0;
+  if (commandLine.action == TProgramAction::unattended) {
+    status = RunUnattended(form, commandLine);
+  } else {
+    const DialogResponder previous = logged ? SetDialogResponder(ShowAndLog) : DialogResponder();
+    runEventLoop();
+    if (logged) SetDialogResponder(previous);
+  }
+  if (logged) EndSessionLog(status);
+  return status;
+}

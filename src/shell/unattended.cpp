@@ -1,0 +1,48 @@
+#include "shell/unattended.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+#include "shell/command_line.h"
+#include "shell/dialogs.h"
+#include "shell/directory_edit.h"
+#include "shell/frm_instala.h"
+#include "shell/radio_group.h"
+#include "shell/session_log.h"
+
+namespace {
+
+// One line per dialog: its line breaks become blanks.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+// Confirmations are answered Yes, every other dialog OK.
+TModalResult AnswerUnattended(const DialogRecord& dialog) {
+  std::fprintf(stderr, "%s: %s\n", dialog.kind.c_str(), OneLine(dialog.text).c_str());
+  std::fflush(stderr);
+  const TModalResult answer = (dialog.buttons & mbYes) ? mrYes : mrOk;
+  RecordDialog(dialog, answer);
+  return answer;
+}
+
+}  // namespace
+
+int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
+  bool closed = false;
+  QObject::connect(&form, &TfrmInstala::Closed, [&closed] { closed = true; });
+  const DialogResponder previous = SetDialogResponder(AnswerUnattended);
+  form.tpinstal->SetItemIndex(commandLine.installType);
+  form.BitBtn3->click();
+  if (!closed) {
+    form.diredInstZEB->SetText(commandLine.folder);
+    form.BitBtn4->click();
+  }
+  if (!closed) form.BitBtn6->click();
+  SetDialogResponder(previous);
+  return closed && CompletionShown() ? 0 : 1;
+}
