@@ -89,6 +89,7 @@ TDateTime TextToDateTime(const std::string& text) {
 }
 
 bool TextToBoolean(const std::string& text) {
+  if (text.empty()) return false;  // the text form of null
   if (EqualsIgnoringCase(text, "True") || EqualsIgnoringCase(text, "S")) return true;
   if (EqualsIgnoringCase(text, "False") || EqualsIgnoringCase(text, "N")) return false;
   try {

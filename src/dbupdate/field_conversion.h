@@ -17,7 +17,8 @@ std::int64_t TextToInteger(const std::string& text);
 double TextToFloat(const std::string& text);
 TDateTime TextToDateTime(const std::string& text);
 // "True"/"False", "S"/"N" (the application's flag letters), or an integer
-// (0 false, anything else true); letter case ignored.
+// (0 false, anything else true); letter case ignored. The empty text, the
+// text form of null, is false.
 bool TextToBoolean(const std::string& text);
 
 // Null reads as 0, 0.0, false and the zero date-time.

@@ -20,10 +20,12 @@ void AppendBytes(std::string& key, const T& value) {
 
 }  // namespace
 
+// Cheap when there is nothing to drop: Post calls it for every row.
 void LocateIndex::Clear() {
+  if (!built_ && rows_.empty()) return;
   built_ = false;
   columns_.clear();
-  rows_.clear();
+  std::unordered_map<std::string, RowRef>().swap(rows_);  // gives the buckets back too
 }
 
 // Each value is tagged with its type, so that equal bytes of different

@@ -22,7 +22,7 @@ sqlite3_stmt* StatementCache::Acquire(const std::string& sql) {
     sqlite3_finalize(stmt);
     ThrowEngineError(db_, rc);
   }
-  if (stmt == nullptr) throw EDatabaseError("O comando SQL está vazio.");
+  if (stmt == nullptr) throw EDatabaseError("The statement is empty");
   return stmt;
 }
 

@@ -109,6 +109,7 @@ TEST(ConversionTest, NullReadsAsZeroFalseAndEmpty) {
   EXPECT_EQ(VariantToFloat(null), 0.0);
   EXPECT_FALSE(VariantToBoolean(null));
   EXPECT_EQ(VariantToDateTime(null), TDateTime{});
+  EXPECT_FALSE(VariantToBoolean(std::string()));  // a text column's empty text, as null
 }
 
 TEST(DateTimeTest, TextFormsAndPatterns) {
