@@ -1,4 +1,5 @@
 #include "install/install_steps.h"
+#include "platform/event_log.h"
 #include "platform/files.h"
 #include "shell/install_state.h"
 #include "shell/wizard_ops.h"
@@ -36,6 +37,7 @@ bool EnterProductStaging(IWizardOps& wizard) {
 }
 
 bool StageProductFiles(IWizardOps& wizard, bool libraryShipped) {
+  if (!libraryShipped) platform::LogEvent("midas.dl_ is not on the media: no library to install");
   return StageProductFile(wizard, "ZEB.ex_", "ZEB.exe") &&
          StageProductFile(wizard, "ZEB.md_", "ZEB.mdb") &&
          (!libraryShipped || StageProductFile(wizard, "midas.dl_", "midas.dll"));
