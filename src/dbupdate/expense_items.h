@@ -7,8 +7,7 @@
 struct TUpdateContext;
 
 // The order decides the order in which missing items are appended.
-inline constexpr std::array<int, 15> ExpenseItemCodes{6, 3, 4, 2, 5, 37, 34, 16,
-                                                      20, 21, 22, 38, 23, 35, 7};
+inline constexpr std::array<int, 15> ExpenseItemCodes{6, 3, 4, 2, 5, 37, 34, 16, 20, 21, 22, 38, 23, 35, 7};
 
 bool IsExpenseItemCode(std::int64_t code);
 

@@ -52,9 +52,9 @@ std::string TransmittedVersion(TUpdateContext& ctx) {
 }
 
 std::string NormalisedStamp(const std::string& version) {
-  static const std::map<int, std::string> kStamps{
-      {207, "2.0.7"}, {300, "3.0.0"}, {301, "3.0.1"}, {310, "3.1.0"},
-      {311, "3.1.1"}, {312, "3.1.2"}, {313, "3.1.3"}, {314, "3.1.4"}};
+  static const std::map<int, std::string> kStamps{{207, "2.0.7"}, {300, "3.0.0"}, {301, "3.0.1"},
+                                                  {310, "3.1.0"}, {311, "3.1.1"}, {312, "3.1.2"},
+                                                  {313, "3.1.3"}, {314, "3.1.4"}};
   const auto stamp = kStamps.find(StrToInt(VersionDigits(version)));
   return stamp == kStamps.end() ? version : stamp->second;
 }
@@ -70,9 +70,10 @@ void FillPlanCode(TUpdateContext& ctx) {
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
     return;
   }
-  const std::string registration = LookupPlanRegistration(
-      ctx, target.FieldByName("SEQ_PLANO").AsInteger(), target.FieldByName("NR_REGS_OPER").AsString());
-  if (registration != kPlanFiller && planCode->IsNull()) target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
+  const std::string registration = LookupPlanRegistration(ctx, target.FieldByName("SEQ_PLANO").AsInteger(),
+                                                          target.FieldByName("NR_REGS_OPER").AsString());
+  if (registration != kPlanFiller && planCode->IsNull())
+    target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ void ApplyComunicadoRule(TUpdateContext& ctx) {
     return;
   }
   const std::string version = TransmittedVersion(ctx);
-  if (version != kCurrentStamp) ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(NormalisedStamp(version));
+  if (version != kCurrentStamp)
+    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(NormalisedStamp(version));
 }
 
 void ApplyReajusteRule(TUpdateContext& ctx) {
@@ -113,7 +115,9 @@ bool ApplyExpenseItemRule(TUpdateContext& ctx) {
                         source.FieldByName("DT_INIC_VIGN").AsDateTime()))
     return true;
   if (!IsExpenseItemCode(source.FieldByName("CD_ITEM_DESP_ASST").AsInteger())) return false;
-  target.FieldByName("VL_FRANQUIA_ITEM_ANTES").SetAsVariant(source.FieldByName("VL_FRANQUIA_ITEM").AsVariant());
-  target.FieldByName("PC_FRANQUIA_ITEM_ANTES").SetAsVariant(source.FieldByName("PC_FRANQUIA_ITEM").AsVariant());
+  target.FieldByName("VL_FRANQUIA_ITEM_ANTES")
+      .SetAsVariant(source.FieldByName("VL_FRANQUIA_ITEM").AsVariant());
+  target.FieldByName("PC_FRANQUIA_ITEM_ANTES")
+      .SetAsVariant(source.FieldByName("PC_FRANQUIA_ITEM").AsVariant());
   return true;
 }

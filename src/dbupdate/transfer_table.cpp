@@ -10,9 +10,8 @@
 namespace {
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool HasOldTable(const TUpdateContext& ctx, const std::string& table) {

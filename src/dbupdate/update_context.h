@@ -22,8 +22,7 @@ struct TUpdateContext {
   }
 
  private:
-  void ConfigureUpdateConnections(const std::string& installFolder,
-                                  const std::string& stagingFolder) {
+  void ConfigureUpdateConnections(const std::string& installFolder, const std::string& stagingFolder) {
     OldDb.LoginPrompt = false;
     OldDb.Mode = TConnectMode::cmShareExclusive;
     OldDb.ConnectionString = AppDbConnectionString(installFolder);

@@ -41,8 +41,7 @@ int StrToInt(const std::string& text) {
   const char* last = first + text.size();
   int value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last)
-    throw EConvertError("'" + text + "' is not a valid integer value");
+  if (error != std::errc() || end != last) throw EConvertError("'" + text + "' is not a valid integer value");
   return value;
 }
 

@@ -68,7 +68,8 @@ class TDatabaseSwap {
   }
 
   void PutNewInPlace() {
-    if (!platform::RenameFile(pending_, installed_)) Fail("renomeação de " + pending_ + " para " + installed_);
+    if (!platform::RenameFile(pending_, installed_))
+      Fail("renomeação de " + pending_ + " para " + installed_);
     newInPlace_ = true;
     if (!platform::SyncPath(folder_)) Fail("gravação da pasta " + folder_ + " no disco");
   }
@@ -86,7 +87,8 @@ class TDatabaseSwap {
   [[noreturn]] void Fail(const std::string& step) {
     const std::string outcome = Restore() ? "O banco de dados anterior foi mantido."
                                           : "O banco de dados anterior está em " + backup_ + ".";
-    throw std::runtime_error("Não foi possível substituir o banco de dados ZEB.mdb (" + step + "). " + outcome);
+    throw std::runtime_error("Não foi possível substituir o banco de dados ZEB.mdb (" + step + "). " +
+                             outcome);
   }
 
   std::string staged_, folder_, installed_, backup_, pending_;
