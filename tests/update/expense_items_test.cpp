@@ -1,7 +1,8 @@
 // Missing expense items appended to the qualifying readjustments.
+#include "dbupdate/expense_items.h"
+
 #include <algorithm>
 
-#include "dbupdate/expense_items.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -28,17 +29,20 @@ class CompleteExpenseItemsTest : public UpdateTest {
     std::string sql;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const TCompletionCase& c = cases[i];
-      const std::string keys = "'" + Escaped(c.registration) + "', '2006-03-01 00:00:00', " + std::to_string(i);
+      const std::string keys =
+          "'" + Escaped(c.registration) + "', '2006-03-01 00:00:00', " + std::to_string(i);
       const std::string readjustment = keys + ", " + std::to_string(10 + i) + ", " + std::to_string(20 + i);
-      sql += "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES (" + keys +
-             ", '" + c.version + "');";
-      sql += "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
-             " LG_INT_FRANQ_COPART) VALUES (" + readjustment + ", " + c.flag + ");";
+      sql += "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES (" +
+             keys + ", '" + c.version + "');";
+      sql +=
+          "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
+          " LG_INT_FRANQ_COPART) VALUES (" +
+          readjustment + ", " + c.flag + ");";
       for (int code : c.existing)
         sql += "INSERT INTO TB_ITEM_DESP_REAJUSTE VALUES (" + readjustment + ", " + std::to_string(code) +
                ", 1, 2, 9.5, 9.5, 1.5, 1.5, 'existente');";
     }
-    ExecSql(StagedDb(), sql);
+    ExecSql(StagingFolder(), sql);
   }
 
   static std::string Escaped(const std::string& text) {
@@ -53,25 +57,19 @@ class CompleteExpenseItemsTest : public UpdateTest {
     std::vector<std::string> rows;
     for (int code : c.afterwards) {
       const bool kept = std::ranges::find(c.existing, code) != c.existing.end();
-      rows.push_back(c.registration + "|2006-03-01|" + std::to_string(10 + i) + "|" + std::to_string(20 + i) + "|" +
-                     std::to_string(code) + (kept ? "|9.5|9.5|1.5|1.5|existente" : "|0|0|0|0|"));
+      rows.push_back(c.registration + "|2006-03-01|" + std::to_string(10 + i) + "|" + std::to_string(20 + i) +
+                     "|" + std::to_string(code) + (kept ? "|9.5|9.5|1.5|1.5|existente" : "|0|0|0|0|"));
     }
     return rows;
   }
 
-  std::vector<std::string> Items(std::size_t i) {
-    return StagedRows("SELECT NR_REGS_OPER, DT_INIC_VIGN, SEQ_PLANO, SEQ_REAJUSTE, CD_ITEM_DESP_ASST,"
-                      " VL_FRANQUIA_ITEM_ANTES, VL_FRANQUIA_ITEM_Apos, PC_FRANQUIA_ITEM_ANTES,"
-                      " PC_FRANQUIA_ITEM_Apos, TX_OBSERVACAO FROM TB_ITEM_DESP_REAJUSTE WHERE SEQ_COMUNICADO = " +
-                          std::to_string(i) + " ORDER BY rowid",
-                      "");
-  }
-
-  void Complete() {
-    TUpdateContext ctx(InstallFolder(), StagingFolder());
-    ctx.NewDb.Open();
-    CompleteExpenseItems(ctx);
-    ctx.NewDb.Close();
+  std::vector<std::string> Items(TADOConnection& staged, std::size_t i) {
+    return Rows(staged,
+                "SELECT NR_REGS_OPER, DT_INIC_VIGN, SEQ_PLANO, SEQ_REAJUSTE, CD_ITEM_DESP_ASST,"
+                " VL_FRANQUIA_ITEM_ANTES, VL_FRANQUIA_ITEM_Apos, PC_FRANQUIA_ITEM_ANTES,"
+                " PC_FRANQUIA_ITEM_Apos, TX_OBSERVACAO FROM TB_ITEM_DESP_REAJUSTE WHERE SEQ_COMUNICADO = " +
+                    std::to_string(i) + " ORDER BY rowid",
+                "");
   }
 };
 
@@ -84,16 +82,21 @@ TEST_F(CompleteExpenseItemsTest, QualifyingReadjustmentsGetTheMissingCodesInOrde
       {"1", "'S'", "10.0.0", {}, {}},
       {"1", "'S'", "3.0.0", {}, kAll},
       {"1", "'S'", "3.1.5", {2, 7}, {2, 7, 6, 3, 4, 5, 37, 34, 16, 20, 21, 22, 38, 23, 35}},
-      {"1", "'S'", "3.0.0", {2, 3, 4, 5, 6, 7, 16, 20, 21, 22, 23, 34, 35, 37, 38},
+      {"1",
+       "'S'",
+       "3.0.0",
+       {2, 3, 4, 5, 6, 7, 16, 20, 21, 22, 23, 34, 35, 37, 38},
        {2, 3, 4, 5, 6, 7, 16, 20, 21, 22, 23, 34, 35, 37, 38}},
       {"1", "'S'", "3.0.0", {1, 99}, Then({1, 99}, kAll)},
       {"O'Reilly", "'S'", "3.0.0", {16}, {16, 6, 3, 4, 2, 5, 37, 34, 20, 21, 22, 38, 23, 35, 7}},
   };
   WriteReadjustments(cases);
-  Complete();
+  TUpdateContext ctx(InstallFolder(), StagingFolder());
+  ctx.NewDb.Open();
+  CompleteExpenseItems(ctx);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("readjustment " + std::to_string(i));
-    EXPECT_EQ(Items(i), ExpectedItems(cases[i], i));
+    EXPECT_EQ(Items(ctx.NewDb, i), ExpectedItems(cases[i], i));
   }
 }
 

@@ -1,7 +1,8 @@
 // One table from the installed database into the staged one, with the rules
 // of the communiqués, readjustments and expense items.
-#include "dbupdate/db_types.h"
 #include "dbupdate/transfer_table.h"
+
+#include "dbupdate/db_types.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -21,62 +22,78 @@ TEST(VersionDigits, DropsTheDotsAndGivesZeroForNothing) {
   EXPECT_EQ(VersionDigits(" 3.0"), " 30");
 }
 
-struct TComunicadoCase {
-  std::string systemRows;  // TA_SISTEMA (DE_VERSAO_SISTEMA) values; "" for none
-  bool stampColumn;        // the installed TB_COMUNICADO has VERSAO_ZEB
+struct TStampRow {
   std::string transmitted;
   std::string stamp;  // SQL literal
   std::string written;
-  std::string error;
+};
+
+// One installed database: its TA_SISTEMA rows, whether its TB_COMUNICADO
+// has VERSAO_ZEB, and one communiqué per row.
+struct TStampScenario {
+  std::string systemRows;  // TA_SISTEMA (DE_VERSAO_SISTEMA) values; "" for none
+  bool stampColumn;
+  std::vector<TStampRow> rows;
+  std::string error;  // after the rows, a communiqué stamped "3.1.x"
 };
 
 TEST_F(TransferTableTest, ComunicadoStampFollowsTransmissionAndTheInstalledVersion) {
-  const TComunicadoCase cases[] = {
-      {"('3.0.2')", true, "0", "'2.0.7'", "3.1.5", ""},
-      {"('3.0.2')", true, "NULL", "'3.0.0'", "3.1.5", ""},
-      {"('2.0.7')", true, "1", "'3.1.1'", "2.0.7", ""},
-      {"('2.5')", true, "1", "'3.1.1'", "2.5", ""},
-      {"('10.0.0')", true, "1", "'3.1.1'", "10.0.0", ""},
-      {"", true, "1", "'3.1.1'", "", ""},
-      {"(NULL)", true, "1", "'3.1.1'", "", ""},
-      {"('3.0.2')", true, "1", "'3.1.1'", "3.1.1", ""},
-      {"('3.0.2')", true, "1", "'311'", "3.1.1", ""},
-      {"('3.0.2')", true, "1", "'3.15'", "3.15", ""},
-      {"('3.0.2')", true, "1", "'3.1.5'", "3.1.5", ""},
-      {"('3.0.2')", true, "1", "NULL", "", ""},
-      {"('3.0.2')", false, "1", "", "2.0.7", ""},
-      {"('3.0.2')", true, "1", "'...'", "...", ""},
-      {"('3.0.0')", true, "1", "'300'", "3.0.0", ""},
-      {"('3.1.5')", true, "1", "'2.0.7'", "2.0.7", ""},
-      {"('3.0.2'), ('2.0.7')", true, "1", "'3.1.2'", "3.1.2", ""},
-      {"('3.0.2')", true, "1", "'3.1.x'", "", "'31x' is not a valid integer value"},
+  const TStampScenario scenarios[] = {
+      {"('3.0.2')",
+       true,
+       {{"0", "'2.0.7'", "3.1.5"},
+        {"NULL", "'3.0.0'", "3.1.5"},
+        {"1", "'3.1.1'", "3.1.1"},
+        {"1", "'311'", "3.1.1"},
+        {"1", "'3.15'", "3.15"},
+        {"1", "'3.1.5'", "3.1.5"},
+        {"1", "NULL", ""},
+        {"1", "'...'", "..."}},
+       ""},
+      {"('2.0.7')", true, {{"1", "'3.1.1'", "2.0.7"}, {"0", "'3.1.1'", "3.1.5"}}, ""},
+      {"('2.5')", true, {{"1", "'3.1.1'", "2.5"}}, ""},
+      {"('10.0.0')", true, {{"1", "'3.1.1'", "10.0.0"}}, ""},
+      {"", true, {{"1", "'3.1.1'", ""}}, ""},
+      {"(NULL)", true, {{"1", "'3.1.1'", ""}}, ""},
+      {"('3.0.0')", true, {{"1", "'300'", "3.0.0"}}, ""},
+      {"('3.1.5')", true, {{"1", "'2.0.7'", "2.0.7"}}, ""},
+      {"('3.0.2'), ('2.0.7')", true, {{"1", "'3.1.2'", "3.1.2"}}, ""},
+      {"('3.0.2')", false, {{"1", "", "2.0.7"}, {"0", "", "3.1.5"}}, ""},
+      {"('3.0.2')", true, {{"1", "'3.1.1'", "3.1.1"}}, "'31x' is not a valid integer value"},
   };
-  for (const TComunicadoCase& c : cases) {
-    SCOPED_TRACE(c.systemRows + " " + c.transmitted + " " + c.stamp);
+  for (const TStampScenario& scenario : scenarios) {
+    SCOPED_TRACE("TA_SISTEMA " + scenario.systemRows + (scenario.stampColumn ? "" : ", no VERSAO_ZEB"));
     std::filesystem::remove(InstalledDb());
     StageNewDatabase();
     std::string sql = kSistemaTable;
-    if (!c.systemRows.empty()) sql += "INSERT INTO TA_SISTEMA (DE_VERSAO_SISTEMA) VALUES " + c.systemRows + ";";
-    sql += "CREATE TABLE TB_COMUNICADO (" + kComunicadoColumns + (c.stampColumn ? ", VERSAO_ZEB VARCHAR(20));" : ");");
-    sql += "INSERT INTO TB_COMUNICADO VALUES ('123456', '2006-03-01 00:00:00', 1, " + c.transmitted +
-           (c.stampColumn ? ", " + c.stamp : "") + ");";
+    if (!scenario.systemRows.empty())
+      sql += "INSERT INTO TA_SISTEMA (DE_VERSAO_SISTEMA) VALUES " + scenario.systemRows + ";";
+    sql += "CREATE TABLE TB_COMUNICADO (" + kComunicadoColumns +
+           (scenario.stampColumn ? ", VERSAO_ZEB VARCHAR(20));" : ");");
+    std::vector<std::string> expected;
+    std::vector<TStampRow> rows = scenario.rows;
+    if (!scenario.error.empty()) rows.push_back({"1", "'3.1.x'", ""});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      sql += "INSERT INTO TB_COMUNICADO VALUES ('1', '2006-03-01 00:00:00', " + std::to_string(i) + ", " +
+             rows[i].transmitted + (scenario.stampColumn ? ", " + rows[i].stamp : "") + ");";
+      if (i < scenario.rows.size()) expected.push_back(std::to_string(i) + "|" + rows[i].written);
+    }
     WriteInstalledDatabase(sql);
-    {
-      auto ctx = OpenContext();
-      if (c.error.empty()) {
-        EXPECT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
-      } else {
-        try {
-          TransferTable(*ctx, "TB_COMUNICADO", true);
-          ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
-          EXPECT_EQ(std::string(e.what()), c.error);
-        }
+
+    auto ctx = OpenContext();
+    if (scenario.error.empty()) {
+      EXPECT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
+    } else {
+      try {
+        TransferTable(*ctx, "TB_COMUNICADO", true);
+        ADD_FAILURE() << "no error";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), scenario.error);
       }
     }
-    const std::vector<std::string> expected =
-        c.error.empty() ? std::vector<std::string>{"123456|" + c.written} : std::vector<std::string>{};
-    EXPECT_EQ(StagedRows("SELECT NR_REGS_OPER, VERSAO_ZEB FROM TB_COMUNICADO", ""), expected);
+    EXPECT_EQ(
+        Rows(ctx->NewDb, "SELECT SEQ_COMUNICADO, VERSAO_ZEB FROM TB_COMUNICADO ORDER BY SEQ_COMUNICADO", ""),
+        expected);
   }
 }
 
@@ -103,31 +120,27 @@ TEST_F(TransferTableTest, ReajusteGetsReasonFlagPercentAndPlanCodeFilled) {
                          " ('1', '2006-03-01 00:00:00', 1, 1, 5, 10, 1, 'S', 1, ''),"
                          " ('1', '2006-03-01 00:00:00', 1, 3, 6, 10, 2, 'S', 1, NULL),"
                          " ('2', '2006-03-01 00:00:00', 1, 1, 7, 10, 2, 'S', 1, NULL);");
-  {
-    auto ctx = OpenContext();
-    ASSERT_TRUE(TransferTable(*ctx, "TB_PLANO_REAJUSTE", true));
-    ASSERT_TRUE(TransferTable(*ctx, "TB_REAJUSTE", true));
-  }
-  EXPECT_EQ(StagedRows(kReajusteRule), (std::vector<std::string>{
-                                           "1|1|1|\\N|S|2.5|ABC",
-                                           "1|1|2|\\N|N|0|999999999",
-                                           "1|2|3|5|\\N|0|\\N",
-                                           "1|9|4|7|N|0|999999999",
-                                           "1|1|5|1|S|1|\\N",
-                                           "1|3|6|2|S|1|999999999",
-                                           "2|1|7|2|S|1|\\N",
-                                       }));
+  auto ctx = OpenContext();
+  ASSERT_TRUE(TransferTable(*ctx, "TB_PLANO_REAJUSTE", true));
+  ASSERT_TRUE(TransferTable(*ctx, "TB_REAJUSTE", true));
+  EXPECT_EQ(Rows(ctx->NewDb, kReajusteRule), (std::vector<std::string>{
+                                                 "1|1|1|\\N|S|2.5|ABC",
+                                                 "1|1|2|\\N|N|0|999999999",
+                                                 "1|2|3|5|\\N|0|\\N",
+                                                 "1|9|4|7|N|0|999999999",
+                                                 "1|1|5|1|S|1|\\N",
+                                                 "1|3|6|2|S|1|999999999",
+                                                 "2|1|7|2|S|1|\\N",
+                                             }));
 }
 
 TEST_F(TransferTableTest, ReajusteOfAnOlderDatabaseGetsTheDefaults) {
   WriteInstalledDatabase(kPlans + "CREATE TABLE TB_REAJUSTE (" + kReajusteKeys + ");" +
                          "INSERT INTO TB_REAJUSTE VALUES ('1', '2006-03-01 00:00:00', 1, 2, 1, 10);");
-  {
-    auto ctx = OpenContext();
-    ASSERT_TRUE(TransferTable(*ctx, "TB_PLANO_REAJUSTE", true));
-    ASSERT_TRUE(TransferTable(*ctx, "TB_REAJUSTE", true));
-  }
-  EXPECT_EQ(StagedRows(kReajusteRule), std::vector<std::string>{"1|2|1|\\N|N|0|999999999"});
+  auto ctx = OpenContext();
+  ASSERT_TRUE(TransferTable(*ctx, "TB_PLANO_REAJUSTE", true));
+  ASSERT_TRUE(TransferTable(*ctx, "TB_REAJUSTE", true));
+  EXPECT_EQ(Rows(ctx->NewDb, kReajusteRule), std::vector<std::string>{"1|2|1|\\N|N|0|999999999"});
 }
 
 TEST_F(TransferTableTest, ExpenseItemsOfStampedComunicadosKeepTheSetAndTheirAmounts) {
@@ -150,14 +163,13 @@ TEST_F(TransferTableTest, ExpenseItemsOfStampedComunicadosKeepTheSetAndTheirAmou
       " ('1', '2005-03-01 00:00:00', 1, 1, 1, 16, 30, 1),"
       " ('1', '2006-03-01 00:00:00', 2, 1, 1, 38, 20, 3),"
       " ('1', '2007-01-01 00:00:00', 1, 1, 1, 1, 10, 4);");
-  {
-    auto ctx = OpenContext();
-    ASSERT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
-    ASSERT_TRUE(TransferTable(*ctx, "TB_ITEM_DESP_REAJUSTE", true));
-  }
-  EXPECT_EQ(StagedRows("SELECT DT_INIC_VIGN, SEQ_COMUNICADO, CD_ITEM_DESP_ASST, VL_FRANQUIA_ITEM,"
-                       " PC_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, PC_FRANQUIA_ITEM_ANTES"
-                       " FROM TB_ITEM_DESP_REAJUSTE ORDER BY rowid"),
+  auto ctx = OpenContext();
+  ASSERT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
+  ASSERT_TRUE(TransferTable(*ctx, "TB_ITEM_DESP_REAJUSTE", true));
+  EXPECT_EQ(Rows(ctx->NewDb,
+                 "SELECT DT_INIC_VIGN, SEQ_COMUNICADO, CD_ITEM_DESP_ASST, VL_FRANQUIA_ITEM,"
+                 " PC_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, PC_FRANQUIA_ITEM_ANTES"
+                 " FROM TB_ITEM_DESP_REAJUSTE ORDER BY rowid"),
             (std::vector<std::string>{
                 "2006-03-01|1|16|100.5|5|100.5|5",
                 "2006-03-01|1|2|\\N|\\N|\\N|\\N",
@@ -172,13 +184,12 @@ TEST_F(TransferTableTest, TableIsFoundIgnoringCaseButRulesOnlyByTheExactName) {
   WriteInstalledDatabase(kSistemaTable + "INSERT INTO TA_SISTEMA VALUES ('3.0.0', '3.0.2');" +
                          "CREATE TABLE tb_comunicado (" + kComunicadoColumns + ", VERSAO_ZEB VARCHAR(20));" +
                          "INSERT INTO tb_comunicado VALUES ('1', '2006-03-01 00:00:00', 1, 0, '3.0.1');");
-  {
-    auto ctx = OpenContext();
-    EXPECT_FALSE(TransferTable(*ctx, "TB_OPERADORA", true));
-    EXPECT_TRUE(TransferTable(*ctx, "tb_Comunicado", true));
-  }
-  EXPECT_EQ(StagedRows("SELECT NR_REGS_OPER, SEQ_COMUNICADO, IN_TRANSMITIDO, VERSAO_ZEB FROM TB_COMUNICADO"),
-            std::vector<std::string>{"1|1|False|3.0.1"});
+  auto ctx = OpenContext();
+  EXPECT_FALSE(TransferTable(*ctx, "TB_OPERADORA", true));
+  EXPECT_TRUE(TransferTable(*ctx, "tb_Comunicado", true));
+  EXPECT_EQ(
+      Rows(ctx->NewDb, "SELECT NR_REGS_OPER, SEQ_COMUNICADO, IN_TRANSMITIDO, VERSAO_ZEB FROM TB_COMUNICADO"),
+      std::vector<std::string>{"1|1|False|3.0.1"});
 }
 
 TEST_F(TransferTableTest, EmptyTablesNeedNoLookupTables) {
@@ -186,7 +197,7 @@ TEST_F(TransferTableTest, EmptyTablesNeedNoLookupTables) {
   // new one: neither is opened for a table without rows.
   WriteInstalledDatabase("CREATE TABLE TB_COMUNICADO (" + kComunicadoColumns + ", VERSAO_ZEB VARCHAR(20));" +
                          "CREATE TABLE TB_REAJUSTE (" + kReajusteKeys + ");");
-  ExecSql(StagedDb(), "DROP TABLE TB_PLANO_REAJUSTE;");
+  ExecSql(StagingFolder(), "DROP TABLE TB_PLANO_REAJUSTE;");
   auto ctx = OpenContext();
   EXPECT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
   EXPECT_TRUE(TransferTable(*ctx, "TB_REAJUSTE", true));
@@ -194,14 +205,14 @@ TEST_F(TransferTableTest, EmptyTablesNeedNoLookupTables) {
 
 TEST_F(TransferTableTest, EmptyValuesAreNotCopiedAndNeedNoTargetColumn) {
   WriteInstalledDatabase(
-      "CREATE TABLE TB_OPERADORA (NR_REGS_OPER VARCHAR(20), DE_RAZAO_SOCIAL VARCHAR(120), NR_CNPJ VARCHAR(18),"
+      "CREATE TABLE TB_OPERADORA (NR_REGS_OPER VARCHAR(20), DE_RAZAO_SOCIAL VARCHAR(120), NR_CNPJ "
+      "VARCHAR(18),"
       " DE_ANTIGA VARCHAR(10));"
-      "INSERT INTO TB_OPERADORA VALUES ('1', '', 'A', NULL), ('2', 'Dois', NULL, ''), ('3', 'Tres', '0', NULL);");
-  {
-    auto ctx = OpenContext();
-    EXPECT_TRUE(TransferTable(*ctx, "TB_OPERADORA", true));
-  }
-  EXPECT_EQ(StagedRows("SELECT * FROM TB_OPERADORA ORDER BY NR_REGS_OPER"),
+      "INSERT INTO TB_OPERADORA VALUES ('1', '', 'A', NULL), ('2', 'Dois', NULL, ''), ('3', 'Tres', '0', "
+      "NULL);");
+  auto ctx = OpenContext();
+  EXPECT_TRUE(TransferTable(*ctx, "TB_OPERADORA", true));
+  EXPECT_EQ(Rows(ctx->NewDb, "SELECT * FROM TB_OPERADORA ORDER BY NR_REGS_OPER"),
             (std::vector<std::string>{"1|\\N|A", "2|Dois|\\N", "3|Tres|0"}));
 }
 

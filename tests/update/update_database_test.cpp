@@ -1,4 +1,6 @@
 // The whole transfer: its chain, the exclusive opening and its release.
+#include "dbupdate/update_database.h"
+
 #include <QProcess>
 #include <algorithm>
 #include <cctype>
@@ -6,13 +8,12 @@
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/app_db.h"
 #include "dbupdate/db_types.h"
-#include "dbupdate/update_database.h"
 #include "update/update_fixture.h"
 
 namespace {
 
-const std::vector<std::string> kTransferred{"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO", "TB_REAJUSTE",
-                                            "TB_ITEM_DESP_REAJUSTE"};
+const std::vector<std::string> kTransferred{"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO",
+                                            "TB_REAJUSTE", "TB_ITEM_DESP_REAJUSTE"};
 
 std::string Lowercase(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -36,12 +37,23 @@ class UpdateDatabaseTest : public UpdateTest {
     WriteInstalledDatabase(sql);
   }
 
-  std::vector<std::size_t> RowCounts() {
+  std::vector<std::size_t> RowCounts(TADOConnection& staged) {
     std::vector<std::size_t> counts;
-    for (const std::string& table : kTransferred) counts.push_back(StagedRows("SELECT * FROM " + table).size());
+    for (const std::string& table : kTransferred)
+      counts.push_back(Rows(staged, "SELECT * FROM " + table).size());
     return counts;
   }
 
+  TADOConnection& OpenStaged() {
+    staged_.ConnectionString = AppDbConnectionString(StagingFolder());
+    staged_.Open();
+    return staged_;
+  }
+
+ private:
+  TADOConnection staged_;
+
+ protected:
   // What the engine says to an exclusive opening of the installed file now.
   std::string ExclusiveOpeningError() {
     TADOConnection probe;
@@ -95,8 +107,10 @@ TEST_F(UpdateDatabaseTest, ChainStopsAtTheFirstTableTheInstalledDatabaseLacks) {
     StageNewDatabase();
     WriteSampleWithout(c.missing, c.lowercaseNames);
     EXPECT_TRUE(UpdateDatabase(wizard));
-    EXPECT_EQ(RowCounts(), c.rowCounts);
-    EXPECT_EQ(StagedRows("SELECT * FROM TA_SISTEMA"), std::vector<std::string>{"3.1.5|3.1.5"});
+    TADOConnection& staged = OpenStaged();
+    EXPECT_EQ(RowCounts(staged), c.rowCounts);
+    EXPECT_EQ(Rows(staged, "SELECT * FROM TA_SISTEMA"), std::vector<std::string>{"3.1.5|3.1.5"});
+    staged.Close();
   }
   EXPECT_TRUE(wizard.calls.empty());
   EXPECT_TRUE(dialogs.empty());
@@ -120,7 +134,7 @@ TEST_F(UpdateDatabaseTest, CarriesTheRowsOverWithTheirRules) {
                                  "123456|2005-03-01|1|2|1|1|30|1|\\N|\\N|\\N|\\N|\\N"};
   for (int code : {6, 3, 4, 2, 5, 37, 34, 20, 21, 22, 38, 23, 35, 7})
     items.push_back("123456|2006-03-01|1|1|1|" + std::to_string(code) + "|\\N|\\N|0|0|0|0|");
-  EXPECT_EQ(StagedRows("SELECT * FROM TB_ITEM_DESP_REAJUSTE ORDER BY rowid", ""), items);
+  EXPECT_EQ(StagedRows("SELECT * FROM TB_ITEM_DESP_REAJUSTE ORDER BY rowid"), items);
   EXPECT_EQ(StagedRows("SELECT * FROM TA_ITEM_DESP_ASST").size(), 15u);
 }
 
@@ -170,14 +184,15 @@ TEST_F(UpdateDatabaseTest, ErrorInTheMiddleOfATableKeepsTheRowsBeforeAndReleases
     EXPECT_NE(std::string(e.what()).find("'abc'"), std::string::npos) << e.what();
   }
 
-  EXPECT_EQ(RowCounts(), (std::vector<std::size_t>{1, 2, 2, 1, 0}));
-  EXPECT_EQ(StagedRows("SELECT SEQ_REAJUSTE, PC_REAJUSTE FROM TB_REAJUSTE"), std::vector<std::string>{"1|10.5"});
   EXPECT_EQ(ReadBytes(InstalledDb()), installed);
   EXPECT_EQ(ExclusiveOpeningError(), "");
   TADOConnection staged;
   staged.Mode = TConnectMode::cmShareExclusive;
   staged.ConnectionString = AppDbConnectionString(StagingFolder());
-  EXPECT_NO_THROW(staged.Open());
+  ASSERT_NO_THROW(staged.Open());
+  EXPECT_EQ(RowCounts(staged), (std::vector<std::size_t>{1, 2, 2, 1, 0}));
+  EXPECT_EQ(Rows(staged, "SELECT SEQ_REAJUSTE, PC_REAJUSTE FROM TB_REAJUSTE"),
+            std::vector<std::string>{"1|10.5"});
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "update/update_fixture.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,23 +8,17 @@
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/ado_query.h"
 #include "dbupdate/app_db.h"
+#include "dbupdate/db_create.h"
+#include "dbupdate/sql_script.h"
 #include "shell/install_state.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void RunSql(const std::string& file, const std::string& sql, int openFlags) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, openFlags, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_key(db, kAppDbPassword, static_cast<int>(std::string(kAppDbPassword).size()));
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(file + ": " + message);
+std::string SourceFile(const std::string& relative) {
+  return ReadBytes(std::string(ZEB_SOURCE_DIR) + "/" + relative);
 }
-
-std::string SourceFile(const std::string& relative) { return ReadBytes(std::string(ZEB_SOURCE_DIR) + "/" + relative); }
 
 // The database of the media, built once per test program.
 const std::string& NewDatabaseTemplate() {
@@ -42,10 +34,17 @@ const std::string& NewDatabaseTemplate() {
 }  // namespace
 
 void CreateDatabase(const std::string& file, const std::string& sql) {
-  RunSql(file, sql, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // One transaction: a commit per statement would cost a disk flush each.
+  CreateDatabaseFile(file, kAppDbPassword, {"BEGIN;" + sql + "COMMIT;"});
 }
 
-void ExecSql(const std::string& file, const std::string& sql) { RunSql(file, sql, SQLITE_OPEN_READWRITE); }
+void ExecSql(const std::string& folder, const std::string& sql) {
+  TADOConnection connection;
+  connection.ConnectionString = AppDbConnectionString(folder);
+  connection.Open();
+  RunScript(connection.Handle(), "BEGIN;" + sql + "COMMIT;");
+  connection.Close();
+}
 
 std::vector<std::string> Rows(const std::string& folder, const std::string& statement,
                               const std::string& nullText) {
@@ -53,6 +52,11 @@ std::vector<std::string> Rows(const std::string& folder, const std::string& stat
   connection.LoginPrompt = false;
   connection.ConnectionString = AppDbConnectionString(folder);
   connection.Open();
+  return Rows(connection, statement, nullText);
+}
+
+std::vector<std::string> Rows(TADOConnection& connection, const std::string& statement,
+                              const std::string& nullText) {
   TADOQuery query(&connection);
   query.SQL.Add(statement);
   std::vector<std::string> rows;

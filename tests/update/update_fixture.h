@@ -2,13 +2,13 @@
 // Real encrypted databases in a temporary folder laid out as an update
 // finds them: the installed "ZEB.mdb" in an installation folder and the new
 // database staged in TempFolder + "InstZEB".
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "dbupdate/update_context.h"
 #include "shell/dialogs.h"
@@ -16,11 +16,14 @@
 
 // Creates an encrypted database with the application's password from SQL.
 void CreateDatabase(const std::string& file, const std::string& sql);
-// Runs SQL on an existing database of the application.
-void ExecSql(const std::string& file, const std::string& sql);
+// Runs SQL on the folder's "ZEB.mdb".
+void ExecSql(const std::string& folder, const std::string& sql);
 // The rows of a statement on the folder's "ZEB.mdb", read through the access
 // layer: columns joined by "|", a null as nullText.
 std::vector<std::string> Rows(const std::string& folder, const std::string& statement,
+                              const std::string& nullText = "\\N");
+// The same on an open connection (opening one costs the key derivation).
+std::vector<std::string> Rows(TADOConnection& connection, const std::string& statement,
                               const std::string& nullText = "\\N");
 std::string ReadBytes(const std::string& file);
 void WriteBytes(const std::string& file, const std::string& bytes);

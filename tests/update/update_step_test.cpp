@@ -1,10 +1,11 @@
 // The database step of an update and the swap that keeps the previous file.
+#include "install/update_step.h"
+
 #include <functional>
 
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/app_db.h"
 #include "install/database_swap.h"
-#include "install/update_step.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ class UpdateStepTest : public UpdateTest {
   std::string Pending() const { return InstallFolder() + "/ZEB.mdb.novo"; }
 
   void SetInstalledVersion(const std::string& version) {
-    ExecSql(InstalledDb(), "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = '" + version + "';");
+    ExecSql(InstallFolder(), "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = '" + version + "';");
     previous_ = ReadBytes(InstalledDb());
   }
 

@@ -1,10 +1,11 @@
 // The installed database's version against the product's.
+#include "dbupdate/version_check.h"
+
 #include <optional>
 
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/app_db.h"
 #include "dbupdate/db_types.h"
-#include "dbupdate/version_check.h"
 #include "update/update_fixture.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST_F(CheckDatabaseVersionTest, ComparesTheFirstRowsVersionWithTheProducts) {
         EXPECT_EQ(std::string(e.what()), c.error);
       }
     }
-    ExpectInstalledDatabaseReleased();
   }
+  ExpectInstalledDatabaseReleased();
 }
 
 TEST_F(CheckDatabaseVersionTest, EngineErrorsReachTheCallerAndReleaseTheFile) {
