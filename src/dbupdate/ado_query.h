@@ -93,7 +93,9 @@ class TADOQuery {
   void Append();
   void Edit();
   void Post();    // stores the row; later queries on the connection see it
-  void Delete();  // on a row being appended: discards it
+  // On a row being appended: discards it. On a stored row: deletes it;
+  // the row that followed becomes current.
+  void Delete();
   void Cancel();
 
  private:
