@@ -19,8 +19,10 @@ TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
 
 void TAnimate::SetActive(bool on) {
   frame_ = 0;
-  if (on) timer_.start();
-  else timer_.stop();
+  if (on)
+    timer_.start();
+  else
+    timer_.stop();
   update();
 }
 

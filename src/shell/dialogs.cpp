@@ -38,9 +38,12 @@ QString DialogText(const std::string& text) {
 TModalResult RunMessageBox(const QString& title, QMessageBox::Icon icon, const QString& text,
                            TMsgDlgButtons buttons) {
   QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
-  QPushButton* yes = (buttons & mbYes) ? box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole) : nullptr;
-  QPushButton* no = (buttons & mbNo) ? box.addButton(QStringLiteral("&No"), QMessageBox::NoRole) : nullptr;
-  QPushButton* ok = (buttons & mbOK) ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole) : nullptr;
+  QPushButton* yes =
+      (buttons & mbYes) ? box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole) : nullptr;
+  QPushButton* no =
+      (buttons & mbNo) ? box.addButton(QStringLiteral("&No"), QMessageBox::NoRole) : nullptr;
+  QPushButton* ok =
+      (buttons & mbOK) ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole) : nullptr;
   QPushButton* enterButton = ok ? ok : yes;
   QPushButton* escapeButton = no ? no : ok;
   if (enterButton) box.setDefaultButton(enterButton);
@@ -73,5 +76,6 @@ void ShowMessage(const std::string& text) {
     Responder()(DialogRecord{"Message", text, mbOK});
     return;
   }
-  RunMessageBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon, DialogText(text), mbOK);
+  RunMessageBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon, DialogText(text),
+                mbOK);
 }

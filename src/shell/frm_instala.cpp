@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,8 +97,8 @@ void TfrmInstala::SetUpWindow() {
 void TfrmInstala::BuildInicio() {
   AddHeading(tbsInicio, Label6, Label5, Label10, Label4, Image3);
   tpinstal = new TRadioGroup(QString::fromUtf8(kTypeCaption),
-                             {QString::fromUtf8(kTypeItems[0]), QString::fromUtf8(kTypeItems[1])}, 2,
-                             tbsInicio);
+                             {QString::fromUtf8(kTypeItems[0]), QString::fromUtf8(kTypeItems[1])},
+                             2, tbsInicio);
   PlaceAt(tpinstal, kTypeBox);
   tpinstal->SetItemIndex(0);
   BitBtn3 = MakeButton(tbsInicio, kBitBtn3);
@@ -186,9 +186,9 @@ void TfrmInstala::AbortWizard(const std::string& message) {
 }
 
 void TfrmInstala::ConfirmCancel() {
-  if (MessageDlg("Cancela a instalação do ZEB ?", TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes) {
-    CloseWizard();
-  }
+  const TModalResult answer =
+      MessageDlg("Cancela a instalação do ZEB ?", TMsgDlgType::mtConfirmation, mbYes | mbNo);
+  if (answer == mrYes) CloseWizard();
 }
 
 void TfrmInstala::SetBusy(bool on) {

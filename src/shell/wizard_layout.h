@@ -44,7 +44,8 @@ inline constexpr FontSpec kFormFont{Face::SansSerif, 11, false};
 inline constexpr LabelSpec kAbbreviation{"ZEB", 16, 56, {Face::Serif, 48, false}};
 inline constexpr LabelSpec kTitle{"Zebrano", 16, 105, {Face::SansSerif, 24, false}};
 inline constexpr LabelSpec kVersion{"", 16, 137, {Face::SansSerif, 16, true}};
-inline constexpr LabelSpec kSubtitle{"Programa de Instalação", 16, 170, {Face::SansSerif, 24, false}};
+inline constexpr LabelSpec kSubtitle{
+    "Programa de Instalação", 16, 170, {Face::SansSerif, 24, false}};
 inline constexpr Box kLogo{443, 0, 145, 29};
 inline constexpr char kLogoPicture[] = ":/logo/orvane.png";
 
@@ -72,8 +73,8 @@ inline constexpr ButtonSpec kBitBtn2{"Cancelar", {488, 320, 89, 29}, kCross};
 
 // Page 3.
 inline constexpr Box kAnimation{160, 208, 272, 60};
-inline constexpr LabelSpec kInstallingMessage{"Instalando o sistema, aguarde ...", 160, 272,
-                                              {Face::SansSerif, 13, false}};
+inline constexpr LabelSpec kInstallingMessage{
+    "Instalando o sistema, aguarde ...", 160, 272, {Face::SansSerif, 13, false}};
 inline constexpr ButtonSpec kBitBtn7{"Voltar", {280, 320, 89, 29}, kArrowLeft};
 inline constexpr ButtonSpec kBitBtn6{"Instalar", {384, 320, 89, 29}, kCheck};
 inline constexpr ButtonSpec kBitBtn5{"Cancelar", {488, 320, 89, 29}, kCross};

@@ -13,10 +13,11 @@ namespace {
 
 QStringList FamiliesOf(Face face) {
   if (face == Face::Serif) {
-    return {"Times New Roman", "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif", "Serif"};
+    return {"Times New Roman", "Liberation Serif", "Tinos",
+            "Nimbus Roman",    "DejaVu Serif",     "Serif"};
   }
-  return {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Nimbus Sans",
-          "DejaVu Sans", "Sans Serif"};
+  return {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo",
+          "Nimbus Sans",   "DejaVu Sans",          "Sans Serif"};
 }
 
 QIcon GlyphIcon(const char* sheetPath) {
@@ -45,7 +46,9 @@ QFont MakeFont(const FontSpec& spec) {
   return font;
 }
 
-void PlaceAt(QWidget* widget, const Box& box) { widget->setGeometry(box.left, box.top, box.width, box.height); }
+void PlaceAt(QWidget* widget, const Box& box) {
+  widget->setGeometry(box.left, box.top, box.width, box.height);
+}
 
 QLabel* MakeLabel(QWidget* parent, const LabelSpec& spec) {
   auto* label = new QLabel(QString::fromUtf8(spec.text), parent);

@@ -1,15 +1,15 @@
 // The real message boxes (no responder): titles, icons, buttons, keys.
-#include <gtest/gtest.h>
+#include "shell/dialogs.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
-#include "shell/dialogs.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -50,7 +50,8 @@ class MessageDlgTest : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageDlgTest, TitleIconButtonsAndKeys) {
   const BoxCase& c = GetParam();
-  for (const auto& [key, expected] : {std::pair{Qt::Key_Return, c.onEnter}, std::pair{Qt::Key_Escape, c.onEscape}}) {
+  for (const auto& [key, expected] :
+       {std::pair{Qt::Key_Return, c.onEnter}, std::pair{Qt::Key_Escape, c.onEscape}}) {
     SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
     const auto seen = InspectNextBox(key);
     EXPECT_EQ(MessageDlg("linha 1\rlinha 2\r\nlinha 3", c.kind, c.buttons), expected);
@@ -68,9 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{TMsgDlgType::mtError, mbOK, "Error", QMessageBox::Critical, {"OK"}, mrOk, mrOk},
         BoxCase{TMsgDlgType::mtWarning, mbOK, "Warning", QMessageBox::Warning, {"OK"}, mrOk, mrOk},
-        BoxCase{TMsgDlgType::mtInformation, mbOK, "Information", QMessageBox::Information, {"OK"}, mrOk, mrOk},
-        BoxCase{TMsgDlgType::mtConfirmation, mbYes | mbNo, "Confirm", QMessageBox::Question, {"&No", "&Yes"},
-                mrYes, mrNo}));
+        BoxCase{TMsgDlgType::mtInformation,
+                mbOK,
+                "Information",
+                QMessageBox::Information,
+                {"OK"},
+                mrOk,
+                mrOk},
+        BoxCase{TMsgDlgType::mtConfirmation,
+                mbYes | mbNo,
+                "Confirm",
+                QMessageBox::Question,
+                {"&No", "&Yes"},
+                mrYes,
+                mrNo}));
 
 TEST(ShowMessage, PlainBoxWithOneOk) {
   const auto seen = InspectNextBox(Qt::Key_Escape);

@@ -1,9 +1,9 @@
 // Where the folder chooser of the directory edit starts.
+#include "shell/directory_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
-#include "shell/directory_edit.h"
 
 namespace {
 

@@ -76,7 +76,8 @@ TEST_F(WizardTest, EveryPressReadsTheSourceFolderAgain) {
 
   form_->BitBtn3->click();
 
-  EXPECT_EQ(InstallState.SourceFolder, QFileInfo(otherMedia.path()).canonicalFilePath().toStdString());
+  EXPECT_EQ(InstallState.SourceFolder,
+            QFileInfo(otherMedia.path()).canonicalFilePath().toStdString());
   EXPECT_TRUE(dialogs_->Shown().empty());
 }
 

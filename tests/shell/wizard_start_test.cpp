@@ -67,13 +67,15 @@ TEST_F(WizardStartTest, WindowIsFixedSilverWithoutTitleBarButtons) {
 
 TEST_F(WizardStartTest, FirstPageShowsAndNoTabIsVisible) {
   EXPECT_EQ(CurrentPage(), form_->tbsInicio);
-  for (int i = 0; i < form_->pgcInstala->count(); ++i) EXPECT_FALSE(form_->pgcInstala->isTabVisible(i));
+  for (int i = 0; i < form_->pgcInstala->count(); ++i)
+    EXPECT_FALSE(form_->pgcInstala->isTabVisible(i));
   EXPECT_EQ(form_->pgcInstala->tabPosition(), QTabWidget::South);
   EXPECT_EQ(form_->pgcInstala->geometry(), form_->rect());
 }
 
 TEST_F(WizardStartTest, VersionLabelsShowTheBareVersion) {
-  for (QLabel* label : {form_->Label10, form_->Label11, form_->Label13}) EXPECT_EQ(label->text(), "3.1.5");
+  for (QLabel* label : {form_->Label10, form_->Label11, form_->Label13})
+    EXPECT_EQ(label->text(), "3.1.5");
 }
 
 TEST_F(WizardStartTest, HiddenAtStart) {
@@ -88,11 +90,11 @@ TEST_F(WizardStartTest, ChoicesStartWithNewInstallationAndDefaultFolder) {
   EXPECT_EQ(form_->InstallType(), 0);
   EXPECT_EQ(form_->InstallFolderText(), wizard_layout::DefaultInstallFolder());
   EXPECT_EQ(form_->diredInstZEB->InitialDir, wizard_layout::DefaultBrowseFolder());
-  const std::string products = geteuid() == 0 ? "/opt" : QDir::homePath().toStdString() + "/.local/opt";
+  const std::string products =
+      geteuid() == 0 ? "/opt" : QDir::homePath().toStdString() + "/.local/opt";
   EXPECT_EQ(form_->InstallFolderText(), products + "/Orvane/ZEB");
   EXPECT_EQ(form_->diredInstZEB->InitialDir, products + "/Orvane/Kelmo/");
 }
-
 
 QString TextOf(QWidget* widget) {
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -109,7 +111,8 @@ struct Placed {
 };
 
 TEST_F(WizardStartTest, ControlsStandWhereTheyBelongWithTheirTexts) {
-  const QString heading[] = {"ZEB", "Zebrano", "3.1.5", QString::fromUtf8("Programa de Instalação")};
+  const QString heading[] = {"ZEB", "Zebrano", "3.1.5",
+                             QString::fromUtf8("Programa de Instalação")};
   const Placed rows[] = {
       {"Label6", form_->Label6, heading[0], {16, 56, 0, 0}},
       {"Label5", form_->Label5, heading[1], {16, 105, 0, 0}},
@@ -126,19 +129,22 @@ TEST_F(WizardStartTest, ControlsStandWhereTheyBelongWithTheirTexts) {
       {"Image3", form_->Image3, "", {443, 0, 145, 29}},
       {"Image2", form_->Image2, "", {443, 0, 145, 29}},
       {"Image1", form_->Image1, "", {443, 0, 145, 29}},
-      {"tpinstal", form_->tpinstal,
-       QString::fromUtf8("Tipo de Instalação"), {16, 232, 361, 69}},
+      {"tpinstal", form_->tpinstal, QString::fromUtf8("Tipo de Instalação"), {16, 232, 361, 69}},
       {"BitBtn3", form_->BitBtn3, "Continuar", {384, 320, 89, 29}},
       {"BitBtn1", form_->BitBtn1, "Cancelar", {488, 320, 89, 29}},
-      {"GroupBox1", form_->GroupBox1,
-       QString::fromUtf8("Diretório de Instalação"), {16, 232, 381, 57}},
+      {"GroupBox1",
+       form_->GroupBox1,
+       QString::fromUtf8("Diretório de Instalação"),
+       {16, 232, 381, 57}},
       {"diredInstZEB", form_->diredInstZEB, "", {8, 24, 361, 21}},
       {"BitBtn8", form_->BitBtn8, "Voltar", {280, 320, 89, 29}},
       {"BitBtn4", form_->BitBtn4, "Continuar", {384, 320, 89, 29}},
       {"BitBtn2", form_->BitBtn2, "Cancelar", {488, 320, 89, 29}},
       {"anmIntala", form_->anmIntala, "", {160, 208, 272, 60}},
-      {"lblMsgInstala", form_->lblMsgInstala,
-       "Instalando o sistema, aguarde ...", {160, 272, 0, 0}},
+      {"lblMsgInstala",
+       form_->lblMsgInstala,
+       "Instalando o sistema, aguarde ...",
+       {160, 272, 0, 0}},
       {"BitBtn7", form_->BitBtn7, "Voltar", {280, 320, 89, 29}},
       {"BitBtn6", form_->BitBtn6, "Instalar", {384, 320, 89, 29}},
       {"BitBtn5", form_->BitBtn5, "Cancelar", {488, 320, 89, 29}},
@@ -208,7 +214,8 @@ TEST_F(WizardStartTest, TabKeyFollowsEachPagesOrderWithOneStopForTheTypeAndNoneF
   form_->ShowPage(TWizardPage::tbsDiretorio);
   EXPECT_EQ(TabCycle(form_->BitBtn4), (std::vector<QWidget*>{form_->BitBtn4, form_->BitBtn2}));
   form_->ShowPage(TWizardPage::tbsInstala);
-  EXPECT_EQ(TabCycle(form_->BitBtn7), (std::vector<QWidget*>{form_->BitBtn7, form_->BitBtn6, form_->BitBtn5}));
+  EXPECT_EQ(TabCycle(form_->BitBtn7),
+            (std::vector<QWidget*>{form_->BitBtn7, form_->BitBtn6, form_->BitBtn5}));
 }
 
 }  // namespace

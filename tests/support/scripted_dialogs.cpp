@@ -6,7 +6,8 @@
 #include <utility>
 
 ScriptedDialogs::ScriptedDialogs()
-    : previous_(SetDialogResponder([this](const DialogRecord& dialog) { return Respond(dialog); })) {}
+    : previous_(
+          SetDialogResponder([this](const DialogRecord& dialog) { return Respond(dialog); })) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
   SetDialogResponder(std::move(previous_));

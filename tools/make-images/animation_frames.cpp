@@ -19,14 +19,20 @@ const QColor kFolderRim(0x7A, 0x5A, 0x10);
 void DrawFolderBack(QPainter& painter, qreal left) {
   painter.setPen(QPen(kFolderRim, 1));
   painter.setBrush(kFolderBack);
-  painter.drawPolygon(QPolygonF({{left, 26}, {left + 4, 22}, {left + 20, 22}, {left + 24, 26},
-                                 {left + 56, 26}, {left + 56, 56}, {left, 56}}));
+  painter.drawPolygon(QPolygonF({{left, 26},
+                                 {left + 4, 22},
+                                 {left + 20, 22},
+                                 {left + 24, 26},
+                                 {left + 56, 26},
+                                 {left + 56, 56},
+                                 {left, 56}}));
 }
 
 void DrawFolderFront(QPainter& painter, qreal left) {
   painter.setPen(QPen(kFolderRim, 1));
   painter.setBrush(kFolderFill);
-  painter.drawPolygon(QPolygonF({{left - 2, 34}, {left + 54, 34}, {left + 58, 56}, {left + 2, 56}}));
+  painter.drawPolygon(
+      QPolygonF({{left - 2, 34}, {left + 54, 34}, {left + 58, 56}, {left + 2, 56}}));
 }
 
 // A sheet of paper with a few lines of text, turned by angle degrees.
@@ -38,7 +44,8 @@ void DrawSheet(QPainter& painter, QPointF centre, qreal angle) {
   painter.setBrush(Qt::white);
   painter.drawRect(QRectF(-8, -10, 16, 20));
   painter.setPen(QPen(QColor(0x30, 0x50, 0xA0), 1));
-  for (int line = 0; line < 4; ++line) painter.drawLine(QPointF(-5, -6 + 4 * line), QPointF(5, -6 + 4 * line));
+  for (int line = 0; line < 4; ++line)
+    painter.drawLine(QPointF(-5, -6 + 4 * line), QPointF(5, -6 + 4 * line));
   painter.restore();
 }
 
@@ -60,7 +67,8 @@ QImage Frame(int index) {
 
 bool WriteAnimationFrames(const QString& folder) {
   for (int i = 0; i < kFrames; ++i) {
-    const QString name = QStringLiteral("%1/copy-%2.png").arg(folder).arg(i + 1, 2, 10, QLatin1Char('0'));
+    const QString name =
+        QStringLiteral("%1/copy-%2.png").arg(folder).arg(i + 1, 2, 10, QLatin1Char('0'));
     if (!Frame(i).save(name)) return false;
   }
   return true;
