@@ -49,15 +49,12 @@ TModalResult RunMessageBox(const QString& title, QMessageBox::Icon icon, const Q
   if (enterButton) box.setDefaultButton(enterButton);
   if (escapeButton) box.setEscapeButton(escapeButton);
   box.exec();
-  const QAbstractButton* pressed = box.clickedButton();
-  if (pressed == nullptr) pressed = escapeButton;
-  if (pressed != nullptr && pressed == ok) return mrOk;
-  if (pressed != nullptr && pressed == yes) return mrYes;
-  if (pressed != nullptr && pressed == no) return mrNo;
-  return mrNone;
+  // Closed without a button (the window manager): as Escape.
+  const QAbstractButton* pressed = box.clickedButton() ? box.clickedButton() : escapeButton;
+  if (pressed == nullptr) return mrNone;
+  if (pressed == ok) return mrOk;
+  return pressed == yes ? mrYes : mrNo;
 }
-
-const char* KindName(TMsgDlgType kind) { return LookOf(kind).title; }
 
 }  // namespace
 
@@ -65,15 +62,18 @@ DialogResponder SetDialogResponder(DialogResponder responder) {
   return std::exchange(Responder(), std::move(responder));
 }
 
+// The responder is called through a copy: it may replace itself.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons) {
-  if (Responder()) return Responder()(DialogRecord{KindName(kind), text, buttons});
   const KindLook look = LookOf(kind);
+  if (const DialogResponder responder = Responder()) {
+    return responder(DialogRecord{look.title, text, buttons});
+  }
   return RunMessageBox(QString::fromLatin1(look.title), look.icon, DialogText(text), buttons);
 }
 
 void ShowMessage(const std::string& text) {
-  if (Responder()) {
-    Responder()(DialogRecord{"Message", text, mbOK});
+  if (const DialogResponder responder = Responder()) {
+    responder(DialogRecord{"Message", text, mbOK});
     return;
   }
   RunMessageBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon, DialogText(text),
