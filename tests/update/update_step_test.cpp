@@ -40,17 +40,36 @@ class UpdateStepTest : public UpdateTest {
   std::string previous_;
 };
 
+struct TPlacementCase {
+  std::string installedName;
+  std::string olderBackupName;  // "" for none
+};
+
 TEST_F(UpdateStepTest, NewDatabaseTakesThePlaceAndThePreviousBecomesTheBackup) {
-  WriteBytes(Backup(), "an older backup");
+  const TPlacementCase cases[] = {{"ZEB.mdb", "ZEB.BKP"}, {"ZEB.mdb", ""}, {"zeb.mdb", "zeb.bkp"}};
+  for (const TPlacementCase& c : cases) {
+    SCOPED_TRACE(c.installedName + " " + c.olderBackupName);
+    fs::remove(Backup());
+    fs::remove(InstalledDb());
+    WriteInstalledDatabase(JoinSql(SampleOldTables()));
+    previous_ = ReadBytes(InstalledDb());
+    fs::rename(InstalledDb(), InstallFolder() + "/" + c.installedName);
+    if (!c.olderBackupName.empty()) WriteBytes(InstallFolder() + "/" + c.olderBackupName, "an older backup");
+    StageNewDatabase();
 
-  EXPECT_TRUE(RunUpdateDatabaseStep(wizard));
+    EXPECT_TRUE(RunUpdateDatabaseStep(wizard));
 
-  EXPECT_EQ(ReadBytes(Backup()), previous_);
-  EXPECT_FALSE(fs::exists(Pending()));
-  EXPECT_EQ(Rows(InstallFolder(), "SELECT * FROM TB_OPERADORA"),
-            std::vector<std::string>{"123456|Operadora Um|11.111.111/0001-11"});
-  EXPECT_EQ(Rows(InstallFolder(), "SELECT * FROM TB_ITEM_DESP_REAJUSTE").size(), 16u);
-  EXPECT_EQ(Rows(InstallFolder(), "SELECT * FROM TA_SISTEMA"), std::vector<std::string>{"3.1.5|3.1.5"});
+    EXPECT_EQ(ReadBytes(Backup()), previous_);
+    EXPECT_EQ(std::distance(fs::directory_iterator(InstallFolder()), fs::directory_iterator()), 2)
+        << "ZEB.mdb and ZEB.BKP only";
+    TADOConnection installed;
+    installed.ConnectionString = AppDbConnectionString(InstallFolder());
+    installed.Open();
+    EXPECT_EQ(Rows(installed, "SELECT * FROM TB_OPERADORA"),
+              std::vector<std::string>{"123456|Operadora Um|11.111.111/0001-11"});
+    EXPECT_EQ(Rows(installed, "SELECT * FROM TB_ITEM_DESP_REAJUSTE").size(), 16u);
+    EXPECT_EQ(Rows(installed, "SELECT * FROM TA_SISTEMA"), std::vector<std::string>{"3.1.5|3.1.5"});
+  }
   EXPECT_TRUE(wizard.calls.empty());
   EXPECT_TRUE(dialogs.empty());
 }
