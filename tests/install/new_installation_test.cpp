@@ -64,6 +64,7 @@ struct PreCheckCase {
   const char* warning;
   QWidget* TfrmInstala::*page;
 };
+void PrintTo(const PreCheckCase& row, std::ostream* out) { *out << row.name; }
 
 class PreCheckTest : public InstallTest, public ::testing::WithParamInterface<PreCheckCase> {};
 
@@ -143,6 +144,7 @@ struct FailedCopyCase {
   const char* blockedName;
   const char* message;  // "{folder}" stands for the folder
 };
+void PrintTo(const FailedCopyCase& row, std::ostream* out) { *out << row.name; }
 
 class FailedCopyTest : public InstallTest, public ::testing::WithParamInterface<FailedCopyCase> {
  protected:

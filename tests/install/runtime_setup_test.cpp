@@ -21,6 +21,7 @@ struct MarkerCase {
   std::vector<const char*> missing;
   const char* error;  // empty: the setup runs and the installation completes
 };
+void PrintTo(const MarkerCase& row, std::ostream* out) { *out << row.name; }
 
 class DiskMarkerTest : public RuntimeSetupTest, public ::testing::WithParamInterface<MarkerCase> {};
 

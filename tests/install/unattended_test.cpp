@@ -82,6 +82,7 @@ struct EndedCase {
   const char* removedFromMedia;  // empty: complete media
   const char* line;
 };
+void PrintTo(const EndedCase& row, std::ostream* out) { *out << row.name; }
 
 class UnattendedEndTest : public UnattendedTest, public ::testing::WithParamInterface<EndedCase> {};
 
@@ -112,6 +113,7 @@ struct CommandLineCase {
   int exitCode;
   const char* output;  // expected at the start of standard output, or within standard error
 };
+void PrintTo(const CommandLineCase& row, std::ostream* out) { *out << row.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
