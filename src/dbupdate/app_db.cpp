@@ -1,6 +1,10 @@
 #include "dbupdate/app_db.h"
 
-std::string AppDbConnectionString(const std::string& folder) {
-  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + folder + "/ZEB.mdb" +
+std::string AppDbFileConnectionString(const std::string& file) {
+  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + file +
          ";Jet OLEDB:Database Password=\"" + kAppDbPassword + "\";Persist Security Info=False";
+}
+
+std::string AppDbConnectionString(const std::string& folder) {
+  return AppDbFileConnectionString(folder + "/ZEB.mdb");
 }

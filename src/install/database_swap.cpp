@@ -10,20 +10,13 @@
 
 namespace {
 
-// The form of AppDbConnectionString, for the new database while it still
-// has its temporary name.
-std::string ConnectionStringOfFile(const std::string& file) {
-  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + file +
-         ";Jet OLEDB:Database Password=\"" + kAppDbPassword + "\";Persist Security Info=False";
-}
-
 // Empty when the file opens with the password and the engine finds it
 // sound; otherwise what is wrong with it.
 std::string DatabaseFileProblem(const std::string& file) {
   try {
     TADOConnection connection;
     connection.LoginPrompt = false;
-    connection.ConnectionString = ConnectionStringOfFile(file);
+    connection.ConnectionString = AppDbFileConnectionString(file);
     connection.Open();
     TADOQuery query(&connection);
     query.SQL.Add("PRAGMA integrity_check");
