@@ -38,11 +38,11 @@ QPixmap TransparentLogo() {
 
 }  // namespace
 
-QFont MakeFont(const FontSpec& spec) {
+QFont MakeFont(const FontSpec& def) {
   QFont font;
-  font.setFamilies(FamiliesOf(spec.face));
-  font.setPixelSize(spec.pixelHeight);
-  font.setBold(spec.bold);
+  font.setFamilies(FamiliesOf(def.face));
+  font.setPixelSize(def.pixelHeight);
+  font.setBold(def.bold);
   return font;
 }
 
@@ -50,18 +50,18 @@ void PlaceAt(QWidget* widget, const Box& box) {
   widget->setGeometry(box.left, box.top, box.width, box.height);
 }
 
-QLabel* MakeLabel(QWidget* parent, const LabelSpec& spec) {
-  auto* label = new QLabel(QString::fromUtf8(spec.text), parent);
-  label->setFont(MakeFont(spec.font));
-  label->move(spec.left, spec.top);
+QLabel* MakeLabel(QWidget* parent, const LabelSpec& def) {
+  auto* label = new QLabel(QString::fromUtf8(def.text), parent);
+  label->setFont(MakeFont(def.font));
+  label->move(def.left, def.top);
   label->adjustSize();
   return label;
 }
 
-TBitBtn* MakeButton(QWidget* parent, const ButtonSpec& spec) {
-  auto* button = new TBitBtn(GlyphIcon(spec.glyph), QString::fromUtf8(spec.caption), parent);
+TBitBtn* MakeButton(QWidget* parent, const ButtonSpec& def) {
+  auto* button = new TBitBtn(GlyphIcon(def.glyph), QString::fromUtf8(def.caption), parent);
   button->setIconSize(QSize(kGlyphSize, kGlyphSize));
-  PlaceAt(button, spec.box);
+  PlaceAt(button, def.box);
   return button;
 }
 

@@ -9,14 +9,14 @@ class TBitBtn;
 class QWidget;
 
 // The old fonts by name first, then look-alikes found on Linux systems.
-QFont MakeFont(const wizard_layout::FontSpec& spec);
+QFont MakeFont(const wizard_layout::FontSpec& def);
 
 // A label at its place, sized to its text.
-QLabel* MakeLabel(QWidget* parent, const wizard_layout::LabelSpec& spec);
+QLabel* MakeLabel(QWidget* parent, const wizard_layout::LabelSpec& def);
 
 // A button with its glyph: the sheet's left image normally, the right one
 // while the button is disabled.
-TBitBtn* MakeButton(QWidget* parent, const wizard_layout::ButtonSpec& spec);
+TBitBtn* MakeButton(QWidget* parent, const wizard_layout::ButtonSpec& def);
 
 // The maker's logo stretched into its box, its background colour (the
 // bottom-left pixel) left transparent.
