@@ -1,0 +1,25 @@
+#pragma once
+// The engine reached directly, without the installer's layer: for writing
+// the test data and for the floor the layer is measured against.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+class RawDatabase {
+ public:
+  // Opens an existing file keyed with the application's password.
+  explicit RawDatabase(const std::string& path);
+  void Exec(const std::string& sql);
+  std::int64_t Scalar(const std::string& sql);
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const;
+  };
+  std::unique_ptr<sqlite3, Closer> db_;
+};
+
+// A statement that attaches `path` under `alias` with the application's key.
+std::string AttachSql(const std::string& path, const std::string& alias);
