@@ -43,7 +43,9 @@ off_t RequireFile(const std::string& path) {
 // foreign file shows only when the first page is read.
 EngineHandle OpenEngine(const std::string& path, const std::string& password) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection is used by one thread at a time: the engine's lock on every
+  // call is pure cost, paid several times per row.
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   EngineHandle db(raw);
   if (rc != SQLITE_OK) ThrowEngineError(db.get(), rc, path);
   if (!password.empty()) {

@@ -7,6 +7,7 @@
 
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/column_type.h"
+#include "dbupdate/date_time.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/engine_values.h"
 #include "dbupdate/field_conversion.h"
@@ -87,6 +88,12 @@ struct TADOQuery::Impl {
   FieldIndex names;
   std::optional<TableWriter> writer;
   LocateIndex locateIndex;
+  // The key list of the last Locate, resolved to columns and types; a
+  // Locate per row with the same keys resolves them once.
+  std::string locateKeys;
+  std::vector<int> locateColumns;
+  std::vector<TFieldType> locateTypes;
+  std::vector<TVariant> locateValues;
 
   // A row read by rowid; position -1 for an appended row.
   bool onStoredRow = false;
@@ -216,8 +223,22 @@ struct TADOQuery::Impl {
     return StoredValue(index);
   }
 
+  // A date-time stored as text on the statement's current row, read
+  // without making a text value first; nullopt for every other case, which
+  // takes the general way.
+  std::optional<TDateTime> StreamDate(int index) {
+    if (Editing() || !HasCurrentRow() || onStoredRow) return std::nullopt;
+    if (sqlite3_column_type(stream.get(), index) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stream.get(), index));
+    return StringToDateTime(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stream.get(), index))));
+  }
+
   TVariant TypedValue(int index) {
-    return ConvertToFieldType(RawValue(index), fields[static_cast<size_t>(index)]->DataType());
+    const TFieldType type = fields[static_cast<size_t>(index)]->DataType();
+    if (type == TFieldType::ftDateTime) {
+      if (const std::optional<TDateTime> date = StreamDate(index)) return *date;
+    }
+    return ConvertToFieldType(RawValue(index), type);
   }
 
   void SetValue(int index, const TVariant& value) {
@@ -308,6 +329,8 @@ void TADOQuery::Close() {
   d.DropRow();
   d.LeaveStoredRow();
   d.locateIndex.Clear();
+  d.locateKeys.clear();
+  d.locateColumns.clear();
   d.writer.reset();
   d.stream.Reset();
   d.parameters.clear();
@@ -366,10 +389,9 @@ TField* TADOQuery::FindField(const std::string& name) {
   return index < 0 ? nullptr : impl_->fields[static_cast<size_t>(index)].get();
 }
 
-bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& values) {
+void TADOQuery::ResolveLocateKeys(const std::string& keys) {
   Impl& d = *impl_;
-  d.RequireOpen();
-  CheckBrowseMode(*this, d.Editing(), d.Modified());
+  if (!d.locateColumns.empty() && keys == d.locateKeys) return;
   std::vector<int> columns;
   std::vector<TFieldType> types;
   for (const std::string& name : SplitKeys(keys)) {
@@ -377,6 +399,18 @@ bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& val
     columns.push_back(field.index_);
     types.push_back(field.DataType());
   }
+  d.locateColumns = std::move(columns);
+  d.locateTypes = std::move(types);
+  d.locateKeys = keys;
+}
+
+bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& values) {
+  Impl& d = *impl_;
+  d.RequireOpen();
+  CheckBrowseMode(*this, d.Editing(), d.Modified());
+  ResolveLocateKeys(keys);
+  const std::vector<int>& columns = d.locateColumns;
+  const std::vector<TFieldType>& types = d.locateTypes;
   if (values.size() != columns.size()) {
     ThrowDataset("Locate: " + std::to_string(columns.size()) + " key fields but " + std::to_string(values.size()) +
                  " values");
@@ -386,9 +420,10 @@ bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& val
     d.BindParameters(scan.get());
     d.locateIndex.Build(scan.get(), columns, types, d.rowidColumn);
   }
-  std::vector<TVariant> sought;
+  std::vector<TVariant>& sought = d.locateValues;
+  sought.resize(values.size());
   try {
-    for (size_t i = 0; i < values.size(); ++i) sought.push_back(ConvertToFieldType(values[i], types[i]));
+    for (size_t i = 0; i < values.size(); ++i) sought[i] = ConvertToFieldType(values[i], types[i]);
   } catch (const EConvertError&) {
     return false;  // no row of the column's type can hold that value
   }

@@ -99,6 +99,8 @@ class TADOQuery {
   void Cancel();
 
  private:
+  void ResolveLocateKeys(const std::string& keys);
+
   friend class TField;
   friend class TSQLStrings;
   struct Impl;

@@ -43,7 +43,7 @@ bool IsValidDateTime(int year, int month, int day, int hour, int minute, int sec
 }
 
 // Reads exactly `count` digits at text[pos].
-bool ReadDigits(const std::string& text, size_t pos, size_t count, int& value) {
+bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value) {
   if (pos + count > text.size()) return false;
   value = 0;
   for (size_t i = pos; i < pos + count; ++i) {
@@ -51,6 +51,14 @@ bool ReadDigits(const std::string& text, size_t pos, size_t count, int& value) {
     value = value * 10 + (text[i] - '0');
   }
   return true;
+}
+
+// `count` decimal digits of a value in 0..10^count-1, zero-padded.
+void PutDigits(char* text, size_t pos, size_t count, int value) {
+  for (size_t i = pos + count; i > pos; --i) {
+    text[i - 1] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
 }
 
 std::string TwoDigits(int value) {
@@ -87,16 +95,40 @@ void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour,
   second = static_cast<int>(rest % 60);
 }
 
-std::string DateTimeToStorage(TDateTime value) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", value); }
-
-std::string DateTimeToString(TDateTime value) {
+size_t WriteDateTime(TDateTime value, bool withTime, char (&text)[kDateTimeLength]) {
   int year, month, day, hour, minute, second;
   DecodeDateTime(value, year, month, day, hour, minute, second);
-  if (hour == 0 && minute == 0 && second == 0) return FormatDateTime("yyyy-mm-dd", value);
-  return DateTimeToStorage(value);
+  if (year < 0 || year > 9999) return 0;
+  PutDigits(text, 0, 4, year);
+  text[4] = '-';
+  PutDigits(text, 5, 2, month);
+  text[7] = '-';
+  PutDigits(text, 8, 2, day);
+  if (!withTime && hour == 0 && minute == 0 && second == 0) return kDateLength;
+  text[10] = ' ';
+  PutDigits(text, 11, 2, hour);
+  text[13] = ':';
+  PutDigits(text, 14, 2, minute);
+  text[16] = ':';
+  PutDigits(text, 17, 2, second);
+  return kDateTimeLength;
 }
 
-std::optional<TDateTime> StringToDateTime(const std::string& text) {
+std::string DateTimeToStorage(TDateTime value) {
+  char text[kDateTimeLength];
+  const size_t length = WriteDateTime(value, true, text);
+  return length > 0 ? std::string(text, length) : FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
+}
+
+std::string DateTimeToString(TDateTime value) {
+  char text[kDateTimeLength];
+  if (const size_t length = WriteDateTime(value, false, text)) return std::string(text, length);
+  int year, month, day, hour, minute, second;
+  DecodeDateTime(value, year, month, day, hour, minute, second);
+  return FormatDateTime(hour == 0 && minute == 0 && second == 0 ? "yyyy-mm-dd" : "yyyy-mm-dd hh:nn:ss", value);
+}
+
+std::optional<TDateTime> StringToDateTime(std::string_view text) {
   if (text.size() != 10 && text.size() != 19) return std::nullopt;
   int year, month, day, hour = 0, minute = 0, second = 0;
   if (!ReadDigits(text, 0, 4, year) || text[4] != '-' || !ReadDigits(text, 5, 2, month) || text[7] != '-' ||

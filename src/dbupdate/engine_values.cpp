@@ -29,8 +29,13 @@ void BindValue(sqlite3_stmt* stmt, int parameter, const TVariant& value) {
   } else if (const auto* s = std::get_if<std::string>(&value)) {
     rc = sqlite3_bind_text(stmt, parameter, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
   } else if (const auto* t = std::get_if<TDateTime>(&value)) {
-    const std::string stored = DateTimeToStorage(*t);
-    rc = sqlite3_bind_text(stmt, parameter, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+    char stored[kDateTimeLength];
+    if (const size_t length = WriteDateTime(*t, true, stored)) {
+      rc = sqlite3_bind_text(stmt, parameter, stored, static_cast<int>(length), SQLITE_TRANSIENT);
+    } else {
+      const std::string text = DateTimeToStorage(*t);
+      rc = sqlite3_bind_text(stmt, parameter, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
   } else if (const auto* b = std::get_if<bool>(&value)) {
     rc = sqlite3_bind_int(stmt, parameter, *b ? 1 : 0);
   } else {

@@ -1,16 +1,10 @@
 #include "dbupdate/field_index.h"
 
 namespace {
+
 char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-}  // namespace
 
-size_t FieldIndex::CaseFoldHash::operator()(std::string_view text) const {
-  size_t hash = 14695981039346656037ull;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
-  return hash;
-}
-
-bool FieldIndex::CaseFoldEqual::operator()(std::string_view a, std::string_view b) const {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (Fold(a[i]) != Fold(b[i])) return false;
@@ -18,9 +12,15 @@ bool FieldIndex::CaseFoldEqual::operator()(std::string_view a, std::string_view 
   return true;
 }
 
-void FieldIndex::Add(const std::string& name, int position) { positions_.emplace(name, position); }
+}  // namespace
+
+void FieldIndex::Add(const std::string& name, int position) {
+  if (Find(name) < 0) entries_.push_back(Entry{name, position});
+}
 
 int FieldIndex::Find(std::string_view name) const {
-  const auto found = positions_.find(name);
-  return found == positions_.end() ? -1 : found->second;
+  for (const Entry& entry : entries_) {
+    if (SameName(entry.name, name)) return entry.position;
+  }
+  return -1;
 }

@@ -3,24 +3,22 @@
 // letter case; built once per opened result.
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class FieldIndex {
  public:
   // The first column of a name wins.
   void Add(const std::string& name, int position);
-  void Clear() { positions_.clear(); }
+  void Clear() { entries_.clear(); }
   // -1 when absent.
   int Find(std::string_view name) const;
 
  private:
-  struct CaseFoldHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const;
+  // A result has a few dozen columns at most: a scan that compares the
+  // lengths first beats hashing a case-folded name on every look-up.
+  struct Entry {
+    std::string name;
+    int position;
   };
-  struct CaseFoldEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-  std::unordered_map<std::string, int, CaseFoldHash, CaseFoldEqual> positions_;
+  std::vector<Entry> entries_;
 };

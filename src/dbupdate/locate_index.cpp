@@ -70,9 +70,9 @@ void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns, con
 }
 
 std::optional<LocateIndex::RowRef> LocateIndex::Find(const std::vector<TVariant>& typedValues) const {
-  std::string key;
-  for (const TVariant& value : typedValues) AppendKey(key, value);
-  const auto found = rows_.find(key);
+  soughtKey_.clear();
+  for (const TVariant& value : typedValues) AppendKey(soughtKey_, value);
+  const auto found = rows_.find(soughtKey_);
   if (found == rows_.end()) return std::nullopt;
   return found->second;
 }

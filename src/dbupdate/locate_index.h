@@ -33,6 +33,7 @@ class LocateIndex {
  private:
   static void AppendKey(std::string& key, const TVariant& typed);
   bool built_ = false;
+  mutable std::string soughtKey_;  // reused by Find
   std::vector<int> columns_;
   std::unordered_map<std::string, RowRef> rows_;
 };
