@@ -5,7 +5,6 @@
 
 #include "dbupdate/date_time.h"
 #include "dbupdate/update_context.h"
-#include "platform/keep_alive.h"
 
 namespace {
 
@@ -90,8 +89,6 @@ bool IsExpenseItemCode(std::int64_t code) {
 
 void CompleteExpenseItems(TUpdateContext& ctx) {
   OpenDrivingQuery(ctx.LookupQuery);
-  for (; !ctx.LookupQuery.Eof(); ctx.LookupQuery.Next()) {
-    CompleteReadjustment(ctx.TargetQuery, ctx.LookupQuery);
-    platform::KeepAlive();
-  }
+  // Next and Post keep the window alive.
+  for (; !ctx.LookupQuery.Eof(); ctx.LookupQuery.Next()) CompleteReadjustment(ctx.TargetQuery, ctx.LookupQuery);
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "dbupdate/table_rules.h"
 #include "dbupdate/update_context.h"
-#include "platform/keep_alive.h"
 
 namespace {
 
@@ -24,13 +25,51 @@ void SelectAll(TADOQuery& query, const std::string& table) {
   query.SQL.Add("SELECT * FROM " + table);
 }
 
-// Null and empty values are not copied: the new row leaves them unset.
-void CopyColumns(TADOQuery& source, TADOQuery& target) {
-  for (int i = 0; i < source.FieldCount(); ++i) {
-    TField& field = source.Fields(i);
-    if (!field.AsString().empty()) target.FieldByName(field.FieldName()).SetAsVariant(field.AsVariant());
+// The source value in its column's type; nothing when it does not convert.
+std::optional<TVariant> TypedValue(const TField& field) {
+  try {
+    return field.AsVariant();
+  } catch (const EConvertError&) {
+    return std::nullopt;
   }
 }
+
+// Null and the empty text are the values whose text form is empty.
+bool HasEmptyText(const TVariant& value) {
+  const auto* text = std::get_if<std::string>(&value);
+  return std::holds_alternative<std::monostate>(value) || (text != nullptr && text->empty());
+}
+
+// Copies the columns of the source row whose text form is not empty: null
+// and empty values leave the new row's column unset. The target column of
+// a source column is looked up once per table, on the first value copied
+// into it, so a column that is empty in every row is never looked up.
+class ColumnCopier {
+ public:
+  ColumnCopier(TADOQuery& source, TADOQuery& target)
+      : source_(source), target_(target), targets_(static_cast<size_t>(source.FieldCount()), nullptr) {}
+
+  void CopyRow() {
+    for (int i = 0; i < source_.FieldCount(); ++i) {
+      TField& field = source_.Fields(i);
+      const std::optional<TVariant> value = TypedValue(field);
+      if (value && HasEmptyText(*value)) continue;
+      // A value that does not convert raises its error after the lookup.
+      TargetOf(i).SetAsVariant(value ? *value : field.AsVariant());
+    }
+  }
+
+ private:
+  TField& TargetOf(int sourceIndex) {
+    TField*& target = targets_[static_cast<size_t>(sourceIndex)];
+    if (target == nullptr) target = &target_.FieldByName(source_.Fields(sourceIndex).FieldName());
+    return *target;
+  }
+
+  TADOQuery& source_;
+  TADOQuery& target_;
+  std::vector<TField*> targets_;
+};
 
 // The rule of the table, if any; false when the row is to be dropped.
 bool ApplyTableRule(TUpdateContext& ctx, const std::string& table) {
@@ -49,12 +88,12 @@ void DropPendingRow(TADOQuery& target, bool append) {
     target.Cancel();
 }
 
-void TransferRow(TUpdateContext& ctx, const std::string& table, bool append) {
+void TransferRow(TUpdateContext& ctx, ColumnCopier& columns, const std::string& table, bool append) {
   if (append)
     ctx.TargetQuery.Append();
   else
     ctx.TargetQuery.Edit();
-  CopyColumns(ctx.SourceQuery, ctx.TargetQuery);
+  columns.CopyRow();
   if (ApplyTableRule(ctx, table))
     ctx.TargetQuery.Post();
   else
@@ -69,10 +108,9 @@ bool TransferTable(TUpdateContext& ctx, const std::string& table, bool append) {
   SelectAll(ctx.TargetQuery, table);
   ctx.SourceQuery.Open();
   ctx.TargetQuery.Open();
-  for (; !ctx.SourceQuery.Eof(); ctx.SourceQuery.Next()) {
-    TransferRow(ctx, table, append);
-    platform::KeepAlive();
-  }
+  ColumnCopier columns(ctx.SourceQuery, ctx.TargetQuery);
+  // Next and Post keep the window alive.
+  for (; !ctx.SourceQuery.Eof(); ctx.SourceQuery.Next()) TransferRow(ctx, columns, table, append);
   ctx.SourceQuery.Close();
   ctx.TargetQuery.Close();
   ctx.OldSystemQuery.Close();
