@@ -9,6 +9,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/crash_hook.h"
+
 namespace platform {
 namespace {
 
@@ -85,7 +87,9 @@ void CloseEventLog() {
   log = EventLog{};
 }
 
-void LogEvent(const std::string& text) {
+namespace {
+
+void WriteEvent(const std::string& text) {
   EventLog& log = Log();
   if (log.fd < 0) return;
   int error = 0;
@@ -93,6 +97,15 @@ void LogEvent(const std::string& text) {
   if (log.failureReported) return;
   log.failureReported = true;
   ReportFailure(log.path, error);
+}
+
+}  // namespace
+
+// The line is written before a crash point can end the process, so a log
+// of a killed run ends with the event it was killed at.
+void LogEvent(const std::string& text) {
+  WriteEvent(text);
+  CrashPointEvent(OneLine(text));
 }
 
 }  // namespace platform

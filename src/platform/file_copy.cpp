@@ -1,6 +1,8 @@
 // CopyFile: the target appears whole or not at all, under its final name
 // only after its data has reached the disk.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ constexpr size_t kChunkSize = 1 << 20;
 constexpr int kTemporaryNameAttempts = 100;
 // Keeps the temporary name within the file system's limit for long names.
 constexpr size_t kMaxBaseInTemporaryName = 100;
+constexpr const char* kTemporaryMark = ".zebtmp-";
 
 class CopyError : public std::runtime_error {
  public:
@@ -78,7 +81,7 @@ class TemporaryFile {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::string prefix = folder + "." + base.substr(0, kMaxBaseInTemporaryName) + ".zebtmp-" +
+    const std::string prefix = folder + "." + base.substr(0, kMaxBaseInTemporaryName) + kTemporaryMark +
                                std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const std::string candidate = prefix + std::to_string(counter++);
@@ -135,7 +138,44 @@ void CopyThroughTemporary(const std::string& source, const std::string& target) 
   output.RenameTo(target);
 }
 
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The process that wrote a temporary file, from its name
+// ".<base>.zebtmp-<pid>-<n>"; 0 for any other name.
+pid_t WriterOfTemporary(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (name.empty() || name[0] != '.' || mark == std::string::npos) return 0;
+  const std::string suffix = name.substr(mark + std::string(kTemporaryMark).size());
+  const size_t dash = suffix.find('-');
+  if (dash == std::string::npos) return 0;
+  const std::string pid = suffix.substr(0, dash);
+  if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(suffix.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(pid));
+}
+
+bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
+
+void RemoveAbandonedCopies(const std::string& folder) {
+  const std::string path = ResolvePath(folder);
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> abandoned;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t writer = WriterOfTemporary(entry->d_name);
+    if (writer > 0 && writer != getpid() && !ProcessAlive(writer)) {
+      abandoned.emplace_back(entry->d_name);
+    }
+  }
+  closedir(dir);
+  for (const std::string& name : abandoned) {
+    const bool removed = unlink((path + "/" + name).c_str()) == 0;
+    LogEvent("abandoned copy deleted: " + path + "/" + name + (removed ? ": ok" : ": failed"));
+  }
+}
 
 bool CopyFile(const std::string& source, const std::string& target) {
   const std::string from = ResolvePath(source);

@@ -27,6 +27,9 @@ bool ForceDirectories(const std::string& dir);
 // renamed into place, so a crash never leaves a half-written file and a
 // symbolic link standing at the target is replaced, never followed.
 bool CopyFile(const std::string& source, const std::string& target);
+// Deletes the temporary files that copies into the folder left behind
+// when their process died before renaming them into place.
+void RemoveAbandonedCopies(const std::string& folder);
 
 bool DeleteFile(const std::string& name);
 bool RenameFile(const std::string& from, const std::string& to);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/crash_hook.h"
+
 namespace platform {
 namespace {
 
@@ -36,6 +38,7 @@ class RunningFlag {
 void SetKeepAliveHook(std::function<void()> hook) { State().hook = std::move(hook); }
 
 void KeepAlive() {
+  CrashPointTick();
   KeepAliveState& state = State();
   // The hook processes events, which may lead back here: that nested call
   // does nothing.
