@@ -1,5 +1,7 @@
 #include "install/install_procedure.h"
 
+#include "install/database_recovery.h"
+#include "install/free_space.h"
 #include "install/install_steps.h"
 #include "install/runtime_setup.h"
 #include "install/update_step.h"
@@ -23,11 +25,14 @@ void ReportCompletion() {
 // The product files, the data-access runtime of a new installation, the
 // database, the program and the library.
 bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
-  if (!EnterSourceFolder(wizard) || !EnterProductStaging(wizard)) return false;
+  if (!EnterSourceFolder(wizard)) return false;
   // A media without the library installs none; a copy left from an earlier
   // run must not take its place.
   const bool libraryShipped = platform::FileExists("midas.dl_");
-  if (!StageProductFiles(wizard, libraryShipped)) return false;
+  if (!StagedFilesFit(wizard, newInstallation, libraryShipped) || !EnterProductStaging(wizard) ||
+      !StageProductFiles(wizard, libraryShipped)) {
+    return false;
+  }
   if (newInstallation && SetupDataAccessRuntime(wizard)) return false;
   wizard.Repaint();
   if (!ReturnToProductStaging(wizard)) return false;
@@ -39,7 +44,9 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
 
 void RunInstallProcedure(IWizardOps& wizard) {
   InstallState.InstallFolder = wizard.InstallFolderText();
-  if (!ConfirmInstallation() || !InstallFolderFitsType(wizard)) return;
+  if (!ConfirmInstallation()) return;
+  RecoverInterruptedSwap(InstallState.InstallFolder);
+  if (!InstallFolderFitsType(wizard)) return;
   wizard.ShowInstallingMessage();
   InstallState.SystemFolder = platform::GetSystemFolder();
   wizard.SetBusy(true);

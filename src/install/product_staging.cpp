@@ -1,4 +1,5 @@
 #include "install/install_steps.h"
+#include "install/staging_folder.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
 #include "shell/install_state.h"
@@ -18,6 +19,16 @@ bool StageProductFile(IWizardOps& wizard, const std::string& mediaName,
   return false;
 }
 
+// A run killed while the update wrote into the staged database leaves the
+// engine's journal beside it. The engine would play that journal back into
+// the fresh copy staged next, mixing pages of the two files.
+void RemoveEngineJournals(const std::string& database) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string journal = database + suffix;
+    if (platform::FileExists(journal)) platform::DeleteFile(journal);
+  }
+}
+
 }  // namespace
 
 bool EnterSourceFolder(IWizardOps& wizard) {
@@ -28,16 +39,13 @@ bool EnterSourceFolder(IWizardOps& wizard) {
 
 bool EnterProductStaging(IWizardOps& wizard) {
   InstallState.StagingFolder = InstallState.TempFolder + "InstZEB";
-  if (platform::DirectoryExists(InstallState.StagingFolder) ||
-      platform::ForceDirectories(InstallState.StagingFolder)) {
-    return true;
-  }
-  wizard.AbortWizard("Diretório temporário de instalação não põde ser criado!");
-  return false;
+  return PrepareStagingFolder(wizard, InstallState.StagingFolder,
+                              "Diretório temporário de instalação não põde ser criado!");
 }
 
 bool StageProductFiles(IWizardOps& wizard, bool libraryShipped) {
   if (!libraryShipped) platform::LogEvent("midas.dl_ is not on the media: no library to install");
+  RemoveEngineJournals(InstallState.StagingFolder + "/ZEB.mdb");
   return StageProductFile(wizard, "ZEB.ex_", "ZEB.exe") &&
          StageProductFile(wizard, "ZEB.md_", "ZEB.mdb") &&
          (!libraryShipped || StageProductFile(wizard, "midas.dl_", "midas.dll"));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "install/dm_instala_zeb.h"
+#include "install/staging_folder.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -14,12 +15,8 @@ namespace {
 
 bool EnterRuntimeStaging(IWizardOps& wizard) {
   InstallState.StagingFolder = InstallState.TempFolder + "InstADO";
-  if (platform::DirectoryExists(InstallState.StagingFolder) ||
-      platform::ForceDirectories(InstallState.StagingFolder)) {
-    return true;
-  }
-  wizard.AbortWizard("Diretório temporário de instalação não pôde ser criado!");
-  return false;
+  return PrepareStagingFolder(wizard, InstallState.StagingFolder,
+                              "Diretório temporário de instalação não pôde ser criado!");
 }
 
 // Copies from read-only media stay writable, so that a later run can
