@@ -3,10 +3,13 @@
 #include <QApplication>
 
 #include "install/dm_instala_zeb.h"
+#include "platform/folder_lock.h"
+#include "platform/folders.h"
 #include "shell/classic_look.h"
 #include "shell/command_line.h"
 #include "shell/frm_instala.h"
 #include "shell/session.h"
+#include "shell/single_installation.h"
 
 int RunInstaller(int argc, char** argv) {
   const TCommandLine commandLine = ParseCommandLine(argc, argv);
@@ -14,6 +17,9 @@ int RunInstaller(int argc, char** argv) {
   PrepareSession(commandLine);
   QApplication application(argc, argv);
   UseClassicLook();
+  platform::FolderLock installationLock;
+  const int refused = RefuseSecondInstallation(installationLock, platform::GetTempFolder(), commandLine);
+  if (refused >= 0) return refused;
   TfrmInstala frmInstala;
   TdmInstalaZEB dataModule;
   dmInstalaZEB = &dataModule;
