@@ -5,6 +5,7 @@
 #include "dbupdate/expense_items.h"
 #include "dbupdate/transfer_table.h"
 #include "dbupdate/update_context.h"
+#include "platform/event_log.h"
 #include "shell/dialogs.h"
 #include "shell/install_state.h"
 #include "shell/wizard_ops.h"
@@ -22,16 +23,30 @@ bool OpenInstalledDatabase(TUpdateContext& ctx) {
   }
 }
 
+// Logged at both ends: the longest steps of an installation.
+bool Transfer(TUpdateContext& ctx, const std::string& table) {
+  platform::LogEvent("table transfer started: " + table);
+  const bool found = TransferTable(ctx, table, true);
+  platform::LogEvent("table transfer ended: " + table + (found ? "" : " (not in the installed database)"));
+  return found;
+}
+
+void CompleteItems(TUpdateContext& ctx) {
+  platform::LogEvent("expense items completion started");
+  CompleteExpenseItems(ctx);
+  platform::LogEvent("expense items completion ended");
+}
+
 // Each table needs the ones before it in the new database; the chain stops
 // at the first one the installed database lacks.
 void RunTransferChain(TUpdateContext& ctx) {
-  if (!TransferTable(ctx, "TB_OPERADORA", true)) return;
-  const bool plansCopied = TransferTable(ctx, "TB_PLANO_REAJUSTE", true);
-  const bool comunicadosCopied = TransferTable(ctx, "TB_COMUNICADO", true);
+  if (!Transfer(ctx, "TB_OPERADORA")) return;
+  const bool plansCopied = Transfer(ctx, "TB_PLANO_REAJUSTE");
+  const bool comunicadosCopied = Transfer(ctx, "TB_COMUNICADO");
   if (!(plansCopied && comunicadosCopied)) return;
-  if (!TransferTable(ctx, "TB_REAJUSTE", true)) return;
-  TransferTable(ctx, "TB_ITEM_DESP_REAJUSTE", true);
-  CompleteExpenseItems(ctx);
+  if (!Transfer(ctx, "TB_REAJUSTE")) return;
+  Transfer(ctx, "TB_ITEM_DESP_REAJUSTE");
+  CompleteItems(ctx);
 }
 
 // False when the installed database could not be opened. The context goes
