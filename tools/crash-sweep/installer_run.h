@@ -1,0 +1,21 @@
+#pragma once
+// One unattended update run of the installer as a child process, killed
+// with SIGKILL by its own crash point or after a given time.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TRunSettings {
+  std::string installer, media, installFolder, tempFolder, systemFolder, logFile;
+  // ZEB_CRASH_* variables for the child; empty for a run left alone.
+  std::vector<std::pair<std::string, std::string>> crashPoint;
+  double killAfterSeconds = 0;  // 0: never killed from outside
+};
+
+struct TRunResult {
+  bool killed = false;  // ended by SIGKILL
+  int exitCode = -1;    // when it exited by itself
+  double seconds = 0;
+};
+
+TRunResult RunUnattendedUpdate(const TRunSettings& settings);
