@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
 #include "dbupdate/ado_query.h"
 #include "dbupdate/connection_string.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/file_lock.h"
+#include "dbupdate/keep_alive_vfs.h"
 #include "dbupdate/sql_script.h"
 #include "dbupdate/statement_cache.h"
+#include "dbupdate/table_writer.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
 
@@ -45,7 +48,8 @@ EngineHandle OpenEngine(const std::string& path, const std::string& password) {
   sqlite3* raw = nullptr;
   // A connection is used by one thread at a time: the engine's lock on every
   // call is pure cost, paid several times per row.
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, KeepAliveVfsName());
   EngineHandle db(raw);
   if (rc != SQLITE_OK) ThrowEngineError(db.get(), rc, path);
   if (!password.empty()) {
@@ -61,6 +65,9 @@ EngineHandle OpenEngine(const std::string& path, const std::string& password) {
 struct TADOConnection::Impl {
   EngineHandle db;
   std::unique_ptr<StatementCache> statements;
+  // Writers hold prepared statements: released before the cache.
+  std::map<std::string, std::unique_ptr<TableWriter>> writers;
+  std::map<std::string, std::string> storedTableNames;  // by the name as asked
   DatabaseFileLock lock;
   std::string fileName;
   std::vector<TADOQuery*> queries;
@@ -108,6 +115,8 @@ void TADOConnection::Close() {
   } catch (...) {
     commitError = std::current_exception();
   }
+  impl_->writers.clear();
+  impl_->storedTableNames.clear();
   impl_->statements.reset();
   impl_->db.reset();
   impl_->lock.Release();
@@ -140,6 +149,7 @@ const std::string& TADOConnection::FileName() const { return impl_->fileName; }
 void TADOConnection::Execute(const std::string& sql) {
   Open();
   Commit();
+  impl_->storedTableNames.clear();  // the statements may change the schema
   RunScript(impl_->db.get(), sql);
 }
 
@@ -161,6 +171,22 @@ void TADOConnection::RowPosted() {
 StatementCache& TADOConnection::Statements() {
   if (!impl_->statements) throw EDatabaseError("Connection is closed");
   return *impl_->statements;
+}
+
+TableWriter& TADOConnection::Writer(const std::string& table, const std::vector<std::string>& columns) {
+  std::string key = table;
+  for (const std::string& column : columns) key += '\0' + column;
+  std::unique_ptr<TableWriter>& writer = impl_->writers[key];
+  if (!writer) writer = std::make_unique<TableWriter>(*this, table, columns);
+  return *writer;
+}
+
+std::string TADOConnection::StoredTableName(const std::string& name) {
+  const auto known = impl_->storedTableNames.find(name);
+  if (known != impl_->storedTableNames.end()) return known->second;
+  std::string stored = FindStoredTableName(*this, name);
+  if (!stored.empty()) impl_->storedTableNames.emplace(name, stored);
+  return stored;
 }
 
 void TADOConnection::AttachQuery(TADOQuery* query) { impl_->queries.push_back(query); }

@@ -6,6 +6,7 @@
 
 struct sqlite3;
 class StatementCache;
+class TableWriter;
 class TADOQuery;
 
 enum class TConnectMode { cmUnknown, cmShareDenyNone, cmShareExclusive };
@@ -51,6 +52,13 @@ class TADOConnection {
   // Counts a stored row; commits every so many.
   void RowPosted();
   StatementCache& Statements();
+  // The writer of a table with these columns, made once while the
+  // connection is open, so that a query opened again and again (one per
+  // readjustment) finds its statements prepared.
+  TableWriter& Writer(const std::string& table, const std::vector<std::string>& columns);
+  // The table's name as stored (letter case ignored), remembered until the
+  // next Execute; empty when there is no such table (a view does not count).
+  std::string StoredTableName(const std::string& name);
   // Open queries are closed with the connection.
   void AttachQuery(TADOQuery* query);
   void DetachQuery(TADOQuery* query);

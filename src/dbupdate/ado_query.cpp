@@ -84,9 +84,19 @@ struct TADOQuery::Impl {
   bool streamEnded = false;          // the statement has returned its last row
   bool eof = true;                   // the cursor is past the last row
   int rowidColumn = -1;  // hidden last column of a single-table result
+  // The columns of the open result; after Close they wait in `retired`, and
+  // a statement of the same columns (the same query opened again with other
+  // values) takes them back instead of building them anew.
+  struct Columns {
+    std::vector<std::unique_ptr<TField>> fields;
+    FieldIndex names;
+    std::vector<std::string> declaredTypes;
+  };
   std::vector<std::unique_ptr<TField>> fields;
   FieldIndex names;
-  std::optional<TableWriter> writer;
+  std::vector<std::string> declaredTypes;
+  Columns retired;
+  TableWriter* writer = nullptr;  // the connection's, while open
   LocateIndex locateIndex;
   // The key list of the last Locate, resolved to columns and types; a
   // Locate per row with the same keys resolves them once.
@@ -116,17 +126,58 @@ struct TADOQuery::Impl {
     BindParameters(stream.get());
     rowidColumn = table.empty() ? -1 : columns - 1;
     const int visible = table.empty() ? columns : columns - 1;
-    std::vector<std::string> columnNames;
+    if (RetiredColumnsFit(visible)) {
+      fields = std::move(retired.fields);
+      names = std::move(retired.names);
+      declaredTypes = std::move(retired.declaredTypes);
+    } else {
+      MakeColumns(query, visible);
+    }
+    if (!table.empty()) writer = &connection->Writer(table, ColumnNames());
+    RestartStream();
+    StepStream();
+  }
+
+  static const char* DeclaredType(sqlite3_stmt* stmt, int column) {
+    const char* declared = sqlite3_column_decltype(stmt, column);
+    return declared == nullptr ? "" : declared;
+  }
+
+  bool RetiredColumnsFit(int visible) const {
+    if (retired.fields.size() != static_cast<size_t>(visible)) return false;
+    for (int i = 0; i < visible; ++i) {
+      const TField& field = *retired.fields[static_cast<size_t>(i)];
+      if (field.FieldName() != sqlite3_column_name(stream.get(), i) ||
+          retired.declaredTypes[static_cast<size_t>(i)] != DeclaredType(stream.get(), i)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void MakeColumns(TADOQuery& query, int visible) {
     for (int i = 0; i < visible; ++i) {
       const std::string name = sqlite3_column_name(stream.get(), i);
+      declaredTypes.emplace_back(DeclaredType(stream.get(), i));
       const TFieldType type = FieldTypeFromDeclared(sqlite3_column_decltype(stream.get(), i));
       fields.push_back(std::unique_ptr<TField>(new TField(query, i, name, type)));
       names.Add(name, i);
-      columnNames.push_back(name);
     }
-    if (!table.empty()) writer.emplace(*connection, table, columnNames);
-    RestartStream();
-    StepStream();
+  }
+
+  std::vector<std::string> ColumnNames() const {
+    std::vector<std::string> columnNames;
+    for (const auto& field : fields) columnNames.push_back(field->FieldName());
+    return columnNames;
+  }
+
+  void RetireColumns() {
+    retired.fields = std::move(fields);
+    retired.names = std::move(names);
+    retired.declaredTypes = std::move(declaredTypes);
+    fields.clear();
+    names.Clear();
+    declaredTypes.clear();
   }
 
   void BindParameters(sqlite3_stmt* stmt) const {
@@ -306,7 +357,7 @@ void TADOQuery::Open() {
   Connection->Open();
   ParameterizedSql statement = ParameterizeJetSql(SQL.Text());
   const std::optional<SingleTableSelect> single = FindSingleTableSelect(statement.text);
-  const std::string table = single ? FindStoredTableName(*Connection, single->table) : std::string();
+  const std::string table = single ? Connection->StoredTableName(single->table) : std::string();
   if (!table.empty()) statement.text.insert(single->starPosition + 1, ", _rowid_");
 
   Impl& d = *impl_;
@@ -331,11 +382,10 @@ void TADOQuery::Close() {
   d.locateIndex.Clear();
   d.locateKeys.clear();
   d.locateColumns.clear();
-  d.writer.reset();
+  d.writer = nullptr;
   d.stream.Reset();
   d.parameters.clear();
-  d.fields.clear();
-  d.names.Clear();
+  d.RetireColumns();
   d.eof = true;
   d.state = Impl::State::kClosed;
   d.connection->DetachQuery(this);
@@ -378,13 +428,13 @@ TField& TADOQuery::Fields(int index) {
   return *impl_->fields[static_cast<size_t>(index)];
 }
 
-TField& TADOQuery::FieldByName(const std::string& name) {
+TField& TADOQuery::FieldByName(std::string_view name) {
   TField* field = FindField(name);
-  if (field == nullptr) ThrowDataset("Field '" + name + "' not found");
+  if (field == nullptr) ThrowDataset("Field '" + std::string(name) + "' not found");
   return *field;
 }
 
-TField* TADOQuery::FindField(const std::string& name) {
+TField* TADOQuery::FindField(std::string_view name) {
   const int index = impl_->names.Find(name);
   return index < 0 ? nullptr : impl_->fields[static_cast<size_t>(index)].get();
 }

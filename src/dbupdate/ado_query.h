@@ -3,6 +3,7 @@
 // can be appended or edited when the statement reads one table.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dbupdate/db_types.h"
@@ -81,8 +82,9 @@ class TADOQuery {
   int FieldCount() const;
   TField& Fields(int index);
   // Case-insensitive; throws EDatabaseError naming the field when absent.
-  TField& FieldByName(const std::string& name);
-  TField* FindField(const std::string& name);
+  // A view of the name, so that a literal makes no text of its own.
+  TField& FieldByName(std::string_view name);
+  TField* FindField(std::string_view name);
 
   // keys joined by ";", values in that order; exact match, no options.
   // True makes the first match the current row. Built on an index made once

@@ -1,6 +1,7 @@
 #include "dbupdate/jet_sql.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "dbupdate/date_time.h"
 
@@ -12,7 +13,7 @@ bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsOperatorChar(char c) { return c == '=' || c == '<' || c == '>' || c == '!'; }
 
-bool SameWord(const std::string& word, const char* upper) {
+bool SameWord(std::string_view word, const char* upper) {
   size_t i = 0;
   for (; i < word.size() && upper[i] != '\0'; ++i) {
     const char c = static_cast<char>(word[i] >= 'a' && word[i] <= 'z' ? word[i] - 32 : word[i]);
@@ -174,7 +175,7 @@ class JetTranslator {
   void Word() {
     size_t end = pos_;
     while (end < sql_.size() && IsWordChar(sql_[end])) ++end;
-    if (depth_ == 0 && SameWord(sql_.substr(pos_, end - pos_), "FROM")) afterFrom_ = true;
+    if (depth_ == 0 && SameWord(std::string_view(sql_).substr(pos_, end - pos_), "FROM")) afterFrom_ = true;
     Copy(end, false);
   }
 

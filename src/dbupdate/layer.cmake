@@ -14,6 +14,7 @@ add_library(zeb_dblayer STATIC
   field_index.cpp
   file_lock.cpp
   jet_sql.cpp
+  keep_alive_vfs.cpp
   locate_index.cpp
   sql_script.cpp
   statement_cache.cpp
