@@ -23,6 +23,14 @@ bool OpenInstalledDatabase(TUpdateContext& ctx) {
   }
 }
 
+// The staged database is a scratch copy: a run that fails or is cut off
+// leaves it behind, the next run stages it anew, and the swap checks it
+// before it replaces anything. So its commits do not wait for the disk
+// and its rollback journal stays in memory.
+void WriteAsScratch(TADOConnection& staged) {
+  staged.Execute("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
+}
+
 // Logged at both ends: the longest steps of an installation.
 bool Transfer(TUpdateContext& ctx, const std::string& table) {
   platform::LogEvent("table transfer started: " + table);
@@ -57,6 +65,7 @@ bool TransferUserData() {
   if (!OpenInstalledDatabase(ctx)) return false;
   ctx.OldDb.GetTableNames(ctx.OldTableNames, false);
   ctx.NewDb.Open();
+  WriteAsScratch(ctx.NewDb);
   RunTransferChain(ctx);
   ctx.SourceQuery.Close();
   ctx.TargetQuery.Close();
