@@ -7,7 +7,8 @@
 struct ChildRun {
   int exitStatus = -1;  // -1 when it did not exit normally
   double seconds = 0;
-  long peakRssKb = 0;  // ru_maxrss of the child alone
+  double cpuSeconds = 0;  // user and system time of the child
+  long peakRssKb = 0;     // ru_maxrss of the child alone
 };
 
 struct ChildCommand {

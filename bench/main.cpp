@@ -2,6 +2,7 @@
 // runs it, against the engine's own bulk copy and a plain file copy; and the
 // program file copies of a new installation against cp.
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +65,12 @@ Options ParseOptions(int argc, char** argv) {
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 double Megabytes(const std::string& file) { return static_cast<double>(fs::file_size(file)) / (1 << 20); }
@@ -137,18 +144,26 @@ UpdateRun RunUpdate(const Workspace& ws) {
   return run;
 }
 
+struct FloorRun {
+  double seconds = 0, cpuSeconds = 0;
+  std::int64_t rows = 0;
+};
+
 // (b): the engine's own copy into a copy of the shipped database.
-double RunFloor(const Workspace& ws, std::int64_t& rows) {
+FloorRun RunFloor(const Workspace& ws) {
   fs::remove_all(ws.floor);
   fs::create_directories(ws.floor);
   const std::string target = ws.floor + "/ZEB.mdb";
   fs::copy_file(ws.media + "/ZEB.md_", target);
   sync();
+  FloorRun run;
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   BulkCopyTables(ws.installed, target);
-  const double seconds = Seconds(start);
-  rows = CountTransferredRows(target);
-  return seconds;
+  run.seconds = Seconds(start);
+  run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+  run.rows = CountTransferredRows(target);
+  return run;
 }
 
 // (c): cp of the installed database and of the updated one.
@@ -164,33 +179,38 @@ double RunPlainCopy(const Workspace& ws) {
   return Seconds(start);
 }
 
-void PrintRow(const char* name, double seconds, std::int64_t rows) {
+// Rows per second only where rows are written (cp writes files).
+void PrintRow(const char* name, double seconds, double cpuSeconds, std::int64_t rows) {
+  std::printf("%-44s %8.2f %8.2f", name, seconds, cpuSeconds);
   if (rows > 0) {
-    std::printf("%-44s %9.2f %11lld %11.0f\n", name, seconds, static_cast<long long>(rows),
-                static_cast<double>(rows) / seconds);
+    std::printf(" %10lld %10.0f\n", static_cast<long long>(rows), static_cast<double>(rows) / seconds);
   } else {
-    std::printf("%-44s %9.2f %11s %11s\n", name, seconds, "-", "-");
+    std::printf(" %10s %10s\n", "-", "-");
   }
 }
 
 void MeasureUpdate(const Workspace& ws, const Options& options) {
-  std::vector<double> updateTimes, floorTimes, copyTimes;
+  std::vector<double> updateTimes, updateCpu, floorTimes, floorCpu, copyTimes;
   UpdateRun worst{};
   long peakRssKb = 0;
   std::int64_t floorRows = 0;
   for (int i = 0; i < options.repeat; ++i) {
     const UpdateRun update = RunUpdate(ws);
     updateTimes.push_back(update.child.seconds);
+    updateCpu.push_back(update.child.cpuSeconds);
     peakRssKb = std::max(peakRssKb, update.child.peakRssKb);
     if (update.frames.longestMs >= worst.frames.longestMs) worst = update;
-    floorTimes.push_back(RunFloor(ws, floorRows));
+    const FloorRun floor = RunFloor(ws);
+    floorTimes.push_back(floor.seconds);
+    floorCpu.push_back(floor.cpuSeconds);
+    floorRows = floor.rows;
     copyTimes.push_back(RunPlainCopy(ws));
   }
   const double a = Median(updateTimes), b = Median(floorTimes), c = Median(copyTimes);
-  std::printf("\n%-44s %9s %11s %11s\n", "", "seconds", "rows", "rows/s");
-  PrintRow("(a) update, unattended command line", a, worst.rows);
-  PrintRow("(b) engine bulk copy, ATTACH + INSERT SELECT", b, floorRows);
-  PrintRow("(c) cp of the installed and updated files", c, 0);
+  std::printf("\n%-44s %8s %8s %10s %10s\n", "", "seconds", "cpu s", "rows", "rows/s");
+  PrintRow("(a) update, unattended command line", a, Median(updateCpu), worst.rows);
+  PrintRow("(b) engine bulk copy, ATTACH + INSERT SELECT", b, Median(floorCpu), floorRows);
+  PrintRow("(c) cp of the installed and updated files", c, 0, 0);
   std::printf("\n(a)/(b) = %.2f   (a)/(c) = %.1f   median of %d run(s)\n", a / b, a / c, options.repeat);
   std::printf("peak resident memory of (a): %.1f MB\n", static_cast<double>(peakRssKb) / 1024);
   std::printf("animation during (a): %ld frames, longest pause %.0f ms (%.1f s after the first frame)\n",
