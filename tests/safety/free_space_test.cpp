@@ -109,12 +109,13 @@ TEST_F(FreeSpaceTest, AnUpdateThatDoesNotFitKeepsThePreviousDatabase) {
 
 // The checks passed, then the disk filled up while the data was carried
 // over: the swap cannot place the new database and keeps the previous one.
-// Enough rows that the transfer outlasts a few turns of the keep-alive hook.
+// Enough rows (2,000 readjustments) that the transfer outlasts many turns
+// of the keep-alive hook, which runs at most every few milliseconds.
 TEST_F(FreeSpaceTest, ADiskThatFillsUpDuringTheUpdateKeepsThePreviousDatabase) {
-  MakeSmall(installFolder_, 2048);
+  MakeSmall(installFolder_, 8192);
   if (IsSkipped()) return;
   WriteInstalledDatabase(Installed("ZEB.mdb"));
-  AddUsageRows(Installed("ZEB.mdb"), 5);
+  AddUsageRows(Installed("ZEB.mdb"), 25);
   const std::string previous = ContentOf(Installed("ZEB.mdb"));
   GoToInstallPage(1, installFolder_);
   const std::string log = root_ + "/install.log";
