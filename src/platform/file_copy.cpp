@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -21,7 +22,7 @@
 namespace platform {
 namespace {
 
-constexpr size_t kChunkSize = 1 << 20;
+constexpr size_t kChunkSize = 4 << 20;
 constexpr int kTemporaryNameAttempts = 100;
 // Keeps the temporary name within the file system's limit for long names.
 constexpr size_t kMaxBaseInTemporaryName = 100;
@@ -110,14 +111,51 @@ void WriteAll(int fd, const char* data, size_t size) {
   }
 }
 
-void CopyData(int from, int to) {
-  std::vector<char> buffer(kChunkSize);
+// One chunk through the program's memory; 0 at the end of the source.
+size_t ReadAndWrite(int from, int to, std::vector<char>& buffer) {
   for (;;) {
     const ssize_t count = read(from, buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
     Check(count >= 0);
-    if (count == 0) return;
     WriteAll(to, buffer.data(), static_cast<size_t>(count));
+    return static_cast<size_t>(count);
+  }
+}
+
+// Errors of copy_file_range that only say the kernel cannot copy between
+// these two files: the copy goes through memory instead.
+bool KernelCannotCopy(int error) {
+  return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// One chunk copied by the kernel without passing through the program;
+// nothing when the kernel cannot copy between these files.
+std::optional<size_t> KernelCopy(int from, int to) {
+  for (;;) {
+    const ssize_t count = copy_file_range(from, nullptr, to, nullptr, kChunkSize, 0);
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno == EINTR) continue;
+    if (KernelCannotCopy(errno)) return std::nullopt;
+    throw CopyError(errno);
+  }
+}
+
+// Chunk by chunk, with the window kept alive between chunks. The disk is
+// told to start writing each chunk at once, so that the final fsync finds
+// little left to wait for.
+void CopyData(int from, int to) {
+  std::vector<char> buffer;  // once the kernel cannot copy
+  off_t copied = 0;
+  for (;;) {
+    std::optional<size_t> count;
+    if (buffer.empty()) count = KernelCopy(from, to);
+    if (!count) {
+      buffer.resize(kChunkSize);  // both files' offsets stand where the kernel left them
+      count = ReadAndWrite(from, to, buffer);
+    }
+    if (*count == 0) return;
+    sync_file_range(to, copied, static_cast<off_t>(*count), SYNC_FILE_RANGE_WRITE);  // a hint; fsync decides
+    copied += static_cast<off_t>(*count);
     KeepAlive();
   }
 }
