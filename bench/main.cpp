@@ -224,8 +224,9 @@ void MeasureCopies(const Workspace& ws, const Options& options) {
   const CopyTimes times = TimeProgramCopies(ws.copies, options.programMegabytes, std::max(3, options.repeat));
   std::printf("\nnew installation, program file of %d MB staged and installed (best of %d):\n",
               options.programMegabytes, std::max(3, options.repeat));
-  std::printf("  CopyFile %.3f s   cp %.3f s   ratio %.2f\n", times.copyFileSeconds, times.cpSeconds,
-              times.copyFileSeconds / times.cpSeconds);
+  std::printf("  CopyFile %.3f s   cp %.3f s (ratio %.2f)   cp + sync %.3f s (ratio %.2f)\n",
+              times.copyFileSeconds, times.cpSeconds, times.copyFileSeconds / times.cpSeconds,
+              times.cpSyncSeconds, times.copyFileSeconds / times.cpSyncSeconds);
 }
 
 void Run(const Options& options) {

@@ -38,12 +38,17 @@ double TimeCopyFile(const std::string& media, const std::string& staged, const s
   return Seconds(start);
 }
 
+void Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
+  if (RunChild({program, arguments, "", {}, output}).exitStatus != 0) throw std::runtime_error(program + " failed");
+}
+
 double TimeCp(const std::string& media, const std::string& staged, const std::string& installed,
-              const std::string& output) {
+              const std::string& output, bool synced) {
   FreshTargets(staged, installed);
   const auto start = std::chrono::steady_clock::now();
   for (const auto& [from, to] : {std::pair{media, staged}, std::pair{staged, installed}}) {
-    if (RunChild({"/bin/cp", {from, to}, "", {}, output}).exitStatus != 0) throw std::runtime_error("cp failed");
+    Run("/bin/cp", {from, to}, output);
+    if (synced) Run("/bin/sync", {to}, output);
   }
   return Seconds(start);
 }
@@ -68,10 +73,12 @@ CopyTimes TimeProgramCopies(const std::string& folder, int megabytes, int trials
   const std::string staged = folder + "/staging/ZEB.exe";
   const std::string installed = folder + "/install/ZEB.exe";
   WriteProgramFile(media, megabytes);
-  CopyTimes best{1e9, 1e9};
+  const std::string output = folder + "/cp-output.txt";
+  CopyTimes best{1e9, 1e9, 1e9};
   for (int trial = 0; trial < trials; ++trial) {
     best.copyFileSeconds = std::min(best.copyFileSeconds, TimeCopyFile(media, staged, installed));
-    best.cpSeconds = std::min(best.cpSeconds, TimeCp(media, staged, installed, folder + "/cp-output.txt"));
+    best.cpSeconds = std::min(best.cpSeconds, TimeCp(media, staged, installed, output, false));
+    best.cpSyncSeconds = std::min(best.cpSyncSeconds, TimeCp(media, staged, installed, output, true));
   }
   FreshTargets(staged, installed);
   return best;

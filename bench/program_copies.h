@@ -4,9 +4,11 @@
 // CopyFile, against the same two copies made by cp.
 #include <string>
 
+// Best of the trials each.
 struct CopyTimes {
-  double copyFileSeconds = 0;  // best of the trials
-  double cpSeconds = 0;        // best of the trials
+  double copyFileSeconds = 0;
+  double cpSeconds = 0;
+  double cpSyncSeconds = 0;  // cp, then sync of the copy: on disk, as CopyFile leaves it
 };
 
 // Writes a program file of `megabytes` MiB in `folder` and times both ways
