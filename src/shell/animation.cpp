@@ -47,9 +47,11 @@ void TAnimate::SetActive(bool on) {
   update();
 }
 
+// Painted at once: during long work the timer fires inside a keep-alive
+// call, and a repaint left for later would wait for the next one.
 void TAnimate::NextFrame() {
   frame_ = (frame_ + 1) % kFrameCount;
-  update();
+  repaint();
 }
 
 void TAnimate::paintEvent(QPaintEvent*) {
