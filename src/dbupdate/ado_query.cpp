@@ -294,8 +294,29 @@ struct TADOQuery::Impl {
 
   void SetValue(int index, const TVariant& value) {
     if (!Editing()) ThrowDataset("Dataset not in edit or insert mode");
-    buffer[static_cast<size_t>(index)] = ConvertToFieldType(value, fields[static_cast<size_t>(index)]->DataType());
+    const TFieldType type = fields[static_cast<size_t>(index)]->DataType();
+    TVariant& slot = buffer[static_cast<size_t>(index)];
+    // A value already in the column's own form (a copied column, mostly)
+    // needs no conversion.
+    if (InFormOf(value, type)) slot = value;
+    else slot = ConvertToFieldType(value, type);
     assigned[static_cast<size_t>(index)] = 1;
+  }
+
+  static bool InFormOf(const TVariant& value, TFieldType type) {
+    switch (type) {
+      case TFieldType::ftString:
+        return std::holds_alternative<std::string>(value);
+      case TFieldType::ftInteger:
+        return std::holds_alternative<std::int64_t>(value);
+      case TFieldType::ftFloat:
+        return std::holds_alternative<double>(value);
+      case TFieldType::ftDateTime:
+        return std::holds_alternative<TDateTime>(value);
+      case TFieldType::ftBoolean:
+        return std::holds_alternative<bool>(value);
+    }
+    return false;
   }
 
   void StartRow(State newState) {
