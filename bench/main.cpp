@@ -149,8 +149,8 @@ struct FloorRun {
   std::int64_t rows = 0;
 };
 
-// (b): the engine's own copy into a copy of the shipped database.
-FloorRun RunFloor(const Workspace& ws) {
+// (b) and (b'): the engine copying into a copy of the shipped database.
+FloorRun RunFloor(const Workspace& ws, void (*copyTables)(const std::string&, const std::string&)) {
   fs::remove_all(ws.floor);
   fs::create_directories(ws.floor);
   const std::string target = ws.floor + "/ZEB.mdb";
@@ -159,7 +159,7 @@ FloorRun RunFloor(const Workspace& ws) {
   FloorRun run;
   const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
-  BulkCopyTables(ws.installed, target);
+  copyTables(ws.installed, target);
   run.seconds = Seconds(start);
   run.cpuSeconds = ProcessCpuSeconds() - cpuStart;
   run.rows = CountTransferredRows(target);
@@ -189,29 +189,42 @@ void PrintRow(const char* name, double seconds, double cpuSeconds, std::int64_t 
   }
 }
 
+// Medians of the repeated runs.
+struct Figures {
+  std::vector<double> seconds, cpuSeconds;
+  std::int64_t rows = 0;
+  void Add(double wall, double cpu, std::int64_t rowCount) {
+    seconds.push_back(wall);
+    cpuSeconds.push_back(cpu);
+    rows = rowCount;
+  }
+  void Print(const char* name) const { PrintRow(name, Median(seconds), Median(cpuSeconds), rows); }
+};
+
 void MeasureUpdate(const Workspace& ws, const Options& options) {
-  std::vector<double> updateTimes, updateCpu, floorTimes, floorCpu, copyTimes;
+  Figures update, bulk, rowByRow, plainCopy;
   UpdateRun worst{};
   long peakRssKb = 0;
-  std::int64_t floorRows = 0;
   for (int i = 0; i < options.repeat; ++i) {
-    const UpdateRun update = RunUpdate(ws);
-    updateTimes.push_back(update.child.seconds);
-    updateCpu.push_back(update.child.cpuSeconds);
-    peakRssKb = std::max(peakRssKb, update.child.peakRssKb);
-    if (update.frames.longestMs >= worst.frames.longestMs) worst = update;
-    const FloorRun floor = RunFloor(ws);
-    floorTimes.push_back(floor.seconds);
-    floorCpu.push_back(floor.cpuSeconds);
-    floorRows = floor.rows;
-    copyTimes.push_back(RunPlainCopy(ws));
+    const UpdateRun run = RunUpdate(ws);
+    update.Add(run.child.seconds, run.child.cpuSeconds, run.rows);
+    peakRssKb = std::max(peakRssKb, run.child.peakRssKb);
+    if (run.frames.longestMs >= worst.frames.longestMs) worst = run;
+    const FloorRun floor = RunFloor(ws, BulkCopyTables);
+    bulk.Add(floor.seconds, floor.cpuSeconds, floor.rows);
+    const FloorRun rows = RunFloor(ws, RowByRowCopyTables);
+    rowByRow.Add(rows.seconds, rows.cpuSeconds, rows.rows);
+    plainCopy.Add(RunPlainCopy(ws), 0, 0);
   }
-  const double a = Median(updateTimes), b = Median(floorTimes), c = Median(copyTimes);
   std::printf("\n%-44s %8s %8s %10s %10s\n", "", "seconds", "cpu s", "rows", "rows/s");
-  PrintRow("(a) update, unattended command line", a, Median(updateCpu), worst.rows);
-  PrintRow("(b) engine bulk copy, ATTACH + INSERT SELECT", b, Median(floorCpu), floorRows);
-  PrintRow("(c) cp of the installed and updated files", c, 0, 0);
-  std::printf("\n(a)/(b) = %.2f   (a)/(c) = %.1f   median of %d run(s)\n", a / b, a / c, options.repeat);
+  update.Print("(a) update, unattended command line");
+  bulk.Print("(b) engine bulk copy, ATTACH + INSERT SELECT");
+  rowByRow.Print("(b') engine row by row, prepared statements");
+  plainCopy.Print("(c) cp of the installed and updated files");
+  const double a = Median(update.seconds);
+  std::printf("\n(a)/(b) = %.2f   (a)/(b') = %.2f   (b')/(b) = %.2f   (a)/(c) = %.1f   median of %d run(s)\n",
+              a / Median(bulk.seconds), a / Median(rowByRow.seconds),
+              Median(rowByRow.seconds) / Median(bulk.seconds), a / Median(plainCopy.seconds), options.repeat);
   std::printf("peak resident memory of (a): %.1f MB\n", static_cast<double>(peakRssKb) / 1024);
   std::printf("animation during (a): %ld frames, longest pause %.0f ms (%.1f s after the first frame)\n",
               worst.frames.frames, worst.frames.longestMs, worst.frames.longestAtS);

@@ -23,7 +23,7 @@ void RawDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 
 RawDatabase::RawDatabase(const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) throw std::runtime_error(path + ": " + sqlite3_errstr(rc));
   Exec("PRAGMA key = " + Quoted(kAppDbPassword));

@@ -13,6 +13,7 @@ class RawDatabase {
   explicit RawDatabase(const std::string& path);
   void Exec(const std::string& sql);
   std::int64_t Scalar(const std::string& sql);
+  sqlite3* Handle() const { return db_.get(); }
 
  private:
   struct Closer {
