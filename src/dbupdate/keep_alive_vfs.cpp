@@ -77,7 +77,9 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
   return rc;
 }
 
-int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) { return RealVfs(vfs)->xDelete(RealVfs(vfs), name, syncDir); }
+int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  return RealVfs(vfs)->xDelete(RealVfs(vfs), name, syncDir);
+}
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
   return RealVfs(vfs)->xAccess(RealVfs(vfs), name, flags, out);
 }
