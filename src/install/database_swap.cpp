@@ -19,12 +19,10 @@ std::string DatabaseFileProblem(const std::string& file) {
     connection.ConnectionString = AppDbFileConnectionString(file);
     connection.Open();
     TADOQuery query(&connection);
-    // The quick form reads every page, and each page carries its own
-    // checksum, so a damaged copy fails here; the full check would also
-    // match every index entry against its row, which only an engine fault
-    // could break, at the cost of reading the whole file again and again
-    // (as long as the update itself on a large database).
-    query.SQL.Add("PRAGMA quick_check");
+    // The full check: besides every page's checksum it matches every index
+    // entry against its row, so nothing the engine would trip over later
+    // replaces the user's database.
+    query.SQL.Add("PRAGMA integrity_check");
     query.Open();
     const std::string verdict = query.Fields(0).AsString();
     return verdict == "ok" ? std::string() : verdict;
