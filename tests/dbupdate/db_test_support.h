@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dbupdate/ado_connection.h"
+#include "dbupdate/ado_query.h"
 #include "dbupdate/app_db.h"
 
 class DbTest : public ::testing::Test {
@@ -17,6 +18,20 @@ class DbTest : public ::testing::Test {
                            const std::string& password = kAppDbPassword) const;
 
   QTemporaryDir dir_;
+};
+
+// One connection and one query on it, for tests of statements and rows.
+class DbQueryTest : public DbTest {
+ protected:
+  // Gives the query a single-line statement and opens it.
+  void OpenQuery(const std::string& sql) {
+    query_.SQL.Clear();
+    query_.SQL.Add(sql);
+    query_.Open();
+  }
+
+  TADOConnection connection_;
+  TADOQuery query_{&connection_};
 };
 
 // The connection string form of the data module, for any file and password.

@@ -7,7 +7,7 @@
 
 namespace {
 
-class LocateTest : public DbTest {
+class LocateTest : public DbQueryTest {
  protected:
   void SetUp() override {
     const std::string path = MakeDatabase(
@@ -23,15 +23,6 @@ class LocateTest : public DbTest {
                        " ('123456', '2009-03-01 00:00:00', 3, '');");
     Configure(connection_, path);
   }
-
-  void OpenQuery(const std::string& sql) {
-    query_.SQL.Clear();
-    query_.SQL.Add(sql);
-    query_.Open();
-  }
-
-  TADOConnection connection_;
-  TADOQuery query_{&connection_};
 };
 
 TEST_F(LocateTest, PlanLookupMatchesBothKeysExactly) {

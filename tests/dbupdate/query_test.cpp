@@ -21,22 +21,13 @@ std::string ErrorOf(const std::function<void()>& action) {
   return "no error";
 }
 
-class QueryTest : public DbTest {
+class QueryTest : public DbQueryTest {
  protected:
   void OpenDatabase(const std::string& sql) {
     const std::string path = MakeDatabase("ZEB.mdb", sql);
     Configure(connection_, path);
     connection_.Open();
   }
-
-  void OpenQuery(const std::string& sql) {
-    query_.SQL.Clear();
-    query_.SQL.Add(sql);
-    query_.Open();
-  }
-
-  TADOConnection connection_;
-  TADOQuery query_{&connection_};
 };
 
 TEST_F(QueryTest, WrittenValuesAreStoredInTheColumnsOwnForm) {
