@@ -24,7 +24,7 @@ bool EnterRuntimeStaging(IWizardOps& wizard) {
 void StageRuntimeFiles() {
   for (const char* name : DataAccessRuntimeFiles) {
     const std::string staged = InstallState.StagingFolder + "/" + name;
-    platform::CopyFile(name, staged);
+    platform::CopyFile(name, staged, platform::TCopyKind::staged);
     if (!platform::FileExists(staged)) continue;
     const int attr = platform::FileGetAttr(staged);
     if (attr >= 0 && (attr & platform::faReadOnly)) {

@@ -184,6 +184,45 @@ TEST_F(FilesTest, CopyOverwritesAndKeepsPermissionBits) {
   EXPECT_EQ(Names(Path("dst")), std::vector<std::string>{"out.bin"});
 }
 
+// Staged copies stay writable by their owner whatever the media's bits;
+// installed ones are made like any new file, from the umask.
+TEST_F(FilesTest, CopyKindsChooseTheModes) {
+  struct Row {
+    TCopyKind kind;
+    mode_t source;
+    mode_t expected;
+  };
+  const Row rows[] = {
+      {TCopyKind::staged, 0444, 0644},          {TCopyKind::staged, 0555, 0755},
+      {TCopyKind::staged, 0400, 0600},          {TCopyKind::installed, 0444, 0640},
+      {TCopyKind::installed, 0755, 0640},       {TCopyKind::installedProgram, 0444, 0750},
+      {TCopyKind::sameModeAsSource, 0444, 0444},
+  };
+  const mode_t saved = umask(027);
+  for (const Row& row : rows) {
+    WriteFile(Path("media"), "data", row.source);
+    fs::remove(Path("copy"));
+    EXPECT_TRUE(CopyFile(Path("media"), Path("copy"), row.kind));
+    EXPECT_EQ(Mode(Path("copy")), row.expected) << static_cast<int>(row.kind) << " " << row.source;
+  }
+  umask(saved);
+}
+
+// The mode and owner go to the file itself, never through a link at its name.
+TEST_F(FilesTest, TakeOwnerAndModeCopiesTheModelsBitsWithoutFollowingALink) {
+  WriteFile(Path("model"), "the user's database", 0660);
+  WriteFile(Path("new"), "the new database", 0600);
+  WriteFile(Path("victim"), "untouched", 0600);
+  fs::create_symlink(Path("victim"), Path("link"));
+
+  EXPECT_TRUE(TakeOwnerAndMode(Path("model"), Path("new")));
+  EXPECT_FALSE(TakeOwnerAndMode(Path("model"), Path("link")));
+  EXPECT_FALSE(TakeOwnerAndMode(Path("missing"), Path("new")));
+
+  EXPECT_EQ(Mode(Path("new")), 0660u);
+  EXPECT_EQ(Mode(Path("victim")), 0600u);
+}
+
 TEST_F(FilesTest, CopyOntoCaseVariantOverwritesThatFile) {
   WriteFile(Path("ZEB.exe"), "old");
   WriteFile(Path("new.exe"), "new");
