@@ -413,14 +413,25 @@ TEST_F(FilesTest, UnwritableEventLogIsReportedOnceAndNotFatal) {
             "Aviso: não foi possível gravar o registro em " + unopenable +
                 ": No such file or directory\n");
 
-  // Every write to /dev/full fails as on a full disk.
+  // A file-size limit at the log's size makes every write to it fail as on
+  // a full disk (the captured standard error stays below the limit).
+  const std::string full = Path("full.log");
+  WriteFile(full, std::string(1 << 16, 'x'));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved;
+  limit.rlim_cur = 1 << 16;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(OpenEventLog("/dev/full"));
+  EXPECT_TRUE(OpenEventLog(full));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   LogEvent("first");
   LogEvent("second");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
   CloseEventLog();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Aviso: não foi possível gravar o registro em /dev/full: No space left on device\n");
+            "Aviso: não foi possível gravar o registro em " + full + ": File too large\n");
 }
 
 }  // namespace
