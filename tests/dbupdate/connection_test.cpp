@@ -184,6 +184,8 @@ TEST(ConnectionStringTest, MaskHidesOnlyThePassword) {
             "Jet OLEDB:Database Password=\"***\";Persist Security Info=False");
   EXPECT_EQ(MaskConnectionString("Data Source=/a;Jet OLEDB:Database Password = x y "),
             "Data Source=/a;Jet OLEDB:Database Password = *** ");
+  // Unreadable, the password cannot be told apart from the rest.
+  EXPECT_EQ(MaskConnectionString("Data Source=\"/a;Jet OLEDB:Database Password=x"), "***");
 }
 
 TEST_F(ConnectionTest, TableNamesAreUserTablesAndViewsInTheEnginesOrder) {
