@@ -175,6 +175,7 @@ TEST_F(FilesTest, ForceDirectoriesCreatesMissingLevelsOrSaysNo) {
 TEST_F(FilesTest, CopyOverwritesAndKeepsPermissionBits) {
   fs::create_directories(Path("dst"));
   for (const mode_t mode : {mode_t{0755}, mode_t{0444}, mode_t{0640}}) {
+    fs::remove(Path("src.bin"));  // a read-only one from the row before cannot be rewritten but by root
     WriteFile(Path("src.bin"), "new " + std::to_string(mode), mode);
     WriteFile(Path("dst/out.bin"), "old content that is longer");
     EXPECT_TRUE(CopyFile(Path("SRC.BIN"), Path("dst/out.bin"))) << mode;
