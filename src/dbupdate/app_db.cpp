@@ -1,8 +1,10 @@
 #include "dbupdate/app_db.h"
 
+#include "dbupdate/connection_string.h"
+
 std::string AppDbFileConnectionString(const std::string& file) {
-  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + file +
-         ";Jet OLEDB:Database Password=\"" + kAppDbPassword + "\";Persist Security Info=False";
+  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") +
+         ConnectionStringValue(file) + ";Jet OLEDB:Database Password=\"" + kAppDbPassword + "\";Persist Security Info=False";
 }
 
 std::string AppDbConnectionString(const std::string& folder) {

@@ -144,3 +144,16 @@ std::string MaskConnectionString(const std::string& text) {
   }
   return masked;
 }
+
+std::string ConnectionStringValue(const std::string& value) {
+  const bool readsBack = value.find_first_of(";=") == std::string::npos &&
+                         (value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back()) &&
+                                            value.front() != '"' && value.front() != '\''));
+  if (readsBack) return value;
+  std::string quoted = "\"";
+  for (const char c : value) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}

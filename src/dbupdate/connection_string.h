@@ -17,3 +17,9 @@ TConnectionParams ParseConnectionString(const std::string& text);
 
 // The same string with the password replaced by "***", for logs.
 std::string MaskConnectionString(const std::string& text);
+
+// A value (a file name) as a clause carries it: as it is where it reads
+// back unchanged, otherwise in double quotes with each one inside doubled,
+// so that a ";" or "=" in a folder name cannot end the clause or start
+// another.
+std::string ConnectionStringValue(const std::string& value);

@@ -3,10 +3,15 @@
 // installation folder, before anything looks for the installed database.
 #include <string>
 
+class IWizardOps;
+
 // A swap killed between its two renames leaves the previous database as
-// "ZEB.BKP" and none under "ZEB.mdb": the backup takes its name again, so
-// the user's data is found where it belongs (an update then runs anew; a
-// new installation finds it and declines to overwrite it). A new database
-// left under its temporary name, and copies abandoned half-way, are
-// deleted. Each step is logged; nothing here is reported to the user.
-void RecoverInterruptedSwap(const std::string& installFolder);
+// "ZEB.BKP", none under "ZEB.mdb", and the new one as "ZEB.mdb.novo": only
+// then does the backup take its name again, and the user is told so (an
+// update then runs anew; a new installation finds the database and
+// declines to overwrite it). A "ZEB.BKP" without that mark is the user's
+// own backup and stays as it is. A new database left under its temporary
+// name beside an installed one, and copies abandoned half-way, are
+// deleted. False, with the wizard aborted, when the backup could not be
+// put back.
+bool RecoverInterruptedSwap(IWizardOps& wizard, const std::string& installFolder);

@@ -44,6 +44,7 @@ class TDatabaseSwap {
 
   void Run() {
     PlaceCheckedCopy();
+    KeepPreviousOwnerAndMode();
     KeepPreviousAsBackup();
     PutNewInPlace();
   }
@@ -54,6 +55,11 @@ class TDatabaseSwap {
     if (!platform::SyncPath(pending_)) Fail("gravação de " + pending_ + " no disco");
     const std::string problem = DatabaseFileProblem(pending_);
     if (!problem.empty()) Fail("verificação de " + pending_ + ": " + problem);
+  }
+
+  // The application's users keep their access, whoever runs the update.
+  void KeepPreviousOwnerAndMode() {
+    if (!platform::TakeOwnerAndMode(installed_, pending_)) Fail("permissões de " + pending_);
   }
 
   void KeepPreviousAsBackup() {

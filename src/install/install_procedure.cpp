@@ -45,7 +45,7 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
 void RunInstallProcedure(IWizardOps& wizard) {
   InstallState.InstallFolder = wizard.InstallFolderText();
   if (!ConfirmInstallation()) return;
-  RecoverInterruptedSwap(InstallState.InstallFolder);
+  if (!RecoverInterruptedSwap(wizard, InstallState.InstallFolder)) return;
   if (!InstallFolderFitsType(wizard)) return;
   wizard.ShowInstallingMessage();
   InstallState.SystemFolder = platform::GetSystemFolder();

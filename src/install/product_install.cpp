@@ -11,11 +11,13 @@ namespace {
 enum class TCopyOutcome { copied, failed, raised };
 
 // The copy reports a failure as false; anything it raises is told apart,
-// with its text, because the steps answer it with another message.
-TCopyOutcome InstallCopy(const std::string& source, const std::string& target,
+// with its text, because the steps answer it with another message. The
+// installed file is made like any new file of its folder, not like the
+// media's copy.
+TCopyOutcome InstallCopy(const std::string& source, const std::string& target, platform::TCopyKind kind,
                          std::string& raisedText) {
   try {
-    return platform::CopyFile(source, target) ? TCopyOutcome::copied : TCopyOutcome::failed;
+    return platform::CopyFile(source, target, kind) ? TCopyOutcome::copied : TCopyOutcome::failed;
   } catch (const std::exception& error) {
     raisedText = error.what();
     return TCopyOutcome::raised;
@@ -30,7 +32,8 @@ void ShowFileInUse(const std::string& fileName) {
 
 bool InstallNewDatabase(IWizardOps& wizard) {
   std::string raisedText;
-  switch (InstallCopy("ZEB.mdb", InstallState.InstallFolder + "/ZEB.mdb", raisedText)) {
+  switch (InstallCopy("ZEB.mdb", InstallState.InstallFolder + "/ZEB.mdb", platform::TCopyKind::installed,
+                      raisedText)) {
     case TCopyOutcome::copied:
       return true;
     case TCopyOutcome::failed:
@@ -47,7 +50,8 @@ bool InstallNewDatabase(IWizardOps& wizard) {
 
 bool InstallProgram(IWizardOps& wizard) {
   std::string raisedText;
-  switch (InstallCopy("ZEB.exe", InstallState.InstallFolder + "/ZEB.exe", raisedText)) {
+  switch (InstallCopy("ZEB.exe", InstallState.InstallFolder + "/ZEB.exe",
+                      platform::TCopyKind::installedProgram, raisedText)) {
     case TCopyOutcome::copied:
       return true;
     case TCopyOutcome::failed:
@@ -72,7 +76,8 @@ bool InstallProgram(IWizardOps& wizard) {
 bool InstallLibrary(IWizardOps& wizard, bool libraryShipped) {
   if (!libraryShipped) return true;
   std::string raisedText;
-  switch (InstallCopy("midas.dll", InstallState.SystemFolder + "/midas.dll", raisedText)) {
+  switch (InstallCopy("midas.dll", InstallState.SystemFolder + "/midas.dll", platform::TCopyKind::installed,
+                      raisedText)) {
     case TCopyOutcome::copied:
       return true;
     case TCopyOutcome::failed:

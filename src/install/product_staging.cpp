@@ -11,7 +11,8 @@ namespace {
 // file after "Instalação concluída!".
 bool StageProductFile(IWizardOps& wizard, const std::string& mediaName,
                       const std::string& stagedName) {
-  if (platform::CopyFile(mediaName, InstallState.StagingFolder + "/" + stagedName)) return true;
+  if (platform::CopyFile(mediaName, InstallState.StagingFolder + "/" + stagedName,
+                         platform::TCopyKind::staged)) return true;
   wizard.AbortWizard("Arquivo " + mediaName +
                      " não pôde ser copiado para a pasta temporária.\rVerifique o arquivo na "
                      "mídia e o espaço livre em " +

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "dbupdate/ado_query.h"
 #include "install/dm_instala_zeb.h"
 #include "install/staging_folder.h"
 #include "platform/event_log.h"
@@ -24,7 +25,7 @@ bool EnterRuntimeStaging(IWizardOps& wizard) {
 void StageRuntimeFiles() {
   for (const char* name : DataAccessRuntimeFiles) {
     const std::string staged = InstallState.StagingFolder + "/" + name;
-    platform::CopyFile(name, staged);
+    platform::CopyFile(name, staged, platform::TCopyKind::staged);
     if (!platform::FileExists(staged)) continue;
     const int attr = platform::FileGetAttr(staged);
     if (attr >= 0 && (attr & platform::faReadOnly)) {
@@ -41,6 +42,28 @@ bool StagedDatabaseOpens() {
   } catch (const std::exception& error) {
     platform::LogEvent("database not opened: " + std::string(error.what()));
     return false;
+  }
+}
+
+// The database as the application will use it: it opens, the engine finds
+// it sound and it holds the version table. Empty when it does; otherwise
+// what is wrong with it.
+std::string StagedDatabaseProblem() {
+  dmInstalaZEB->SetDatabasePath(InstallState.TempFolder + "InstZEB" + "/" + "zeb.mdb");
+  try {
+    dmInstalaZEB->adoInstalaZEB.Open();
+    TADOQuery query(&dmInstalaZEB->adoInstalaZEB);
+    query.SQL.Add("PRAGMA quick_check");
+    query.Open();
+    const std::string verdict = query.Fields(0).AsString();
+    query.Close();
+    if (verdict != "ok") return verdict;
+    query.SQL.Clear();
+    query.SQL.Add("SELECT DE_VERSAO_BANCO FROM TA_SISTEMA");
+    query.Open();
+    return "";
+  } catch (const std::exception& error) {
+    return error.what();
   }
 }
 
@@ -66,6 +89,18 @@ bool RuntimeDisksPresent(IWizardOps& wizard) {
   return false;
 }
 
+// Whatever the setup did, a database that still cannot be used must not
+// be installed behind "Instalação concluída!".
+bool MediaDatabaseUsable(IWizardOps& wizard) {
+  const std::string problem = StagedDatabaseProblem();
+  CloseTrialConnection();
+  if (problem.empty()) return true;
+  platform::LogEvent("media database not usable: " + problem);
+  wizard.AbortWizard("O banco de dados da mídia, " + InstallState.SourceFolder +
+                     "/ZEB.md_, não pôde ser aberto (" + problem + ").\rNada foi instalado.");
+  return false;
+}
+
 }  // namespace
 
 bool SetupDataAccessRuntime(IWizardOps& wizard) {
@@ -77,7 +112,7 @@ bool SetupDataAccessRuntime(IWizardOps& wizard) {
     RunAndWait("Setup.Exe", "/qnt", SW_HIDE);
   }
   CloseTrialConnection();
-  return false;
+  return !MediaDatabaseUsable(wizard);
 }
 
 bool RunAndWait(const std::string& program, const std::string& arguments, TShowMode /*showMode*/) {

@@ -1,6 +1,7 @@
 #include "platform/event_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,18 @@ EventLog& Log() {
 void ReportFailure(const std::string& path, int error) {
   std::fprintf(stderr, "Aviso: não foi possível gravar o registro em %s: %s\n", path.c_str(),
                std::generic_category().message(error).c_str());
+}
+
+void ReportRefusal(const std::string& path, const char* why) {
+  std::fprintf(stderr, "Aviso: o registro %s não foi usado: %s.\n", path.c_str(), why);
+}
+
+// Why the entry standing at the log's name is not used; none for a
+// regular file or no entry at all.
+const char* RefusalOf(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+  return S_ISLNK(info.st_mode) ? "é um link simbólico" : "não é um arquivo comum";
 }
 
 std::string TimeStamp() {
@@ -69,11 +82,23 @@ bool WriteAll(int fd, const std::string& data, int& error) {
 
 }  // namespace
 
+// A link at the log's name is not followed and anything but a regular
+// file is refused: a planted name must not make the installer, often run
+// as root, append to another file or block on a pipe.
 bool OpenEventLog(const std::string& path) {
   CloseEventLog();
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) {
-    ReportFailure(path, errno);
+    const int error = errno;
+    if (const char* why = RefusalOf(path)) ReportRefusal(path, why);
+    else ReportFailure(path, error);
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    ReportRefusal(path, "não é um arquivo comum");
     return false;
   }
   Log() = EventLog{fd, path, false};

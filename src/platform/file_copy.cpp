@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/event_log.h"
+#include "platform/file_owner.h"
 #include "platform/files.h"
 #include "platform/keep_alive.h"
 
@@ -62,7 +63,8 @@ class Descriptor {
 // unless it has been renamed into place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& target) : fd_(Create(target)) {}
+  // The kernel applies the umask (or the folder's default ACL) to `mode`.
+  TemporaryFile(const std::string& target, mode_t mode) : fd_(Create(target, mode)) {}
   ~TemporaryFile() {
     if (!path_.empty()) unlink(path_.c_str());
   }
@@ -77,7 +79,7 @@ class TemporaryFile {
   }
 
  private:
-  int Create(const std::string& target) {
+  int Create(const std::string& target, mode_t mode) {
     static std::atomic<unsigned> counter{0};
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
@@ -87,7 +89,7 @@ class TemporaryFile {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const std::string candidate = prefix + std::to_string(counter++);
       const int fd =
-          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (fd >= 0) {
         path_ = candidate;
         return fd;
@@ -160,20 +162,57 @@ void CopyData(int from, int to) {
   }
 }
 
-void CopyThroughTemporary(const std::string& source, const std::string& target) {
+bool IsInstalled(TCopyKind kind) {
+  return kind == TCopyKind::installed || kind == TCopyKind::installedProgram;
+}
+
+mode_t CreationMode(TCopyKind kind) {
+  switch (kind) {
+    case TCopyKind::installed: return 0666;
+    case TCopyKind::installedProgram: return 0777;
+    case TCopyKind::sameModeAsSource:
+    case TCopyKind::staged: break;
+  }
+  return 0600;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An installed file keeps the mode it was created with; only its owner
+// changes. Returns what could not be done about the owner, if anything.
+std::string SetModeAndOwner(int fd, const struct stat& source, const std::string& target,
+                            TCopyKind kind) {
+  if (IsInstalled(kind)) {
+    struct stat folder {};
+    Check(stat(FolderOf(target).c_str(), &folder) == 0);
+    return GiveOwner(fd, folder.st_uid, folder.st_gid);
+  }
+  mode_t mode = source.st_mode & 0777;
+  if (kind == TCopyKind::staged) mode |= S_IRUSR | S_IWUSR;
+  Check(fchmod(fd, mode) == 0);
+  return "";
+}
+
+// Returns a note on an owner that could not be given, else empty.
+std::string CopyThroughTemporary(const std::string& source, const std::string& target, TCopyKind kind) {
   Descriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
   Check(input.get() >= 0);
   struct stat info{};
   Check(fstat(input.get(), &info) == 0);
   if (!S_ISREG(info.st_mode)) throw CopyError("not a regular file");
-  TemporaryFile output(target);
+  TemporaryFile output(target, CreationMode(kind));
   CopyData(input.get(), output.fd());
-  Check(fchmod(output.fd(), info.st_mode & 0777) == 0);
+  const std::string ownerNote = SetModeAndOwner(output.fd(), info, target, kind);
   const timespec times[2] = {info.st_atim, info.st_mtim};
   Check(futimens(output.fd(), times) == 0);
   Check(fsync(output.fd()) == 0);
   output.Close();
   output.RenameTo(target);
+  return ownerNote;
 }
 
 bool AllDigits(const std::string& text) {
@@ -215,17 +254,20 @@ void RemoveAbandonedCopies(const std::string& folder) {
   }
 }
 
-bool CopyFile(const std::string& source, const std::string& target) {
+bool CopyFile(const std::string& source, const std::string& target, TCopyKind kind) {
   const std::string from = ResolvePath(source);
   const std::string to = ResolvePath(target);
+  bool copied = true;
   std::string outcome = "ok";
   try {
-    CopyThroughTemporary(from, to);
+    const std::string ownerNote = CopyThroughTemporary(from, to, kind);
+    if (!ownerNote.empty()) outcome += " (" + ownerNote + ")";
   } catch (const std::exception& error) {
+    copied = false;
     outcome = std::string("failed (") + error.what() + ")";
   }
   LogEvent("file copied: " + from + " -> " + to + ": " + outcome);
-  return outcome == "ok";
+  return copied;
 }
 
 }  // namespace platform

@@ -22,11 +22,25 @@ bool DirectoryExists(const std::string& name);
 // an empty path.
 bool ForceDirectories(const std::string& dir);
 
-// Copies with overwrite, keeping the source's permission bits. Never
-// throws. The target is written under a temporary name in its folder and
-// renamed into place, so a crash never leaves a half-written file and a
-// symbolic link standing at the target is replaced, never followed.
-bool CopyFile(const std::string& source, const std::string& target);
+// Which permission bits and owner a copy gets.
+enum class TCopyKind {
+  sameModeAsSource,
+  // The source's bits, always readable and writable by its owner: media
+  // may be read-only, and the staged copies are written and deleted.
+  staged,
+  // Like any new file in the target's folder (0666, or 0777 for a program,
+  // less the umask), not like the media; owned by the folder's owner and
+  // group where this user may give it to them.
+  installed,
+  installedProgram,
+};
+
+// Copies with overwrite. Never throws. The target is written under a
+// temporary name in its folder and renamed into place, so a crash never
+// leaves a half-written file and a symbolic link standing at the target is
+// replaced, never followed; the file appears with its final mode and owner.
+bool CopyFile(const std::string& source, const std::string& target,
+              TCopyKind kind = TCopyKind::sameModeAsSource);
 // Deletes the temporary files that copies into the folder left behind
 // when their process died before renaming them into place.
 void RemoveAbandonedCopies(const std::string& folder);
@@ -48,5 +62,11 @@ bool FileSetAttr(const std::string& name, int attr);
 
 // Flushes a file's data, or a folder's entries after a rename, to disk.
 bool SyncPath(const std::string& path);
+
+// Gives `file` the owner, group and permission bits of `model` (following
+// a link at `model`, never one at `file`). The owner is given where this
+// user may (root always); the mode must be set. False, with the reason in
+// the log, when the mode could not be set.
+bool TakeOwnerAndMode(const std::string& model, const std::string& file);
 
 }  // namespace platform

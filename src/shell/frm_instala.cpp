@@ -20,6 +20,7 @@
 #include "shell/dialogs.h"
 #include "shell/directory_edit.h"
 #include "shell/event_guard.h"
+#include "shell/install_folder_text.h"
 #include "shell/install_state.h"
 #include "shell/radio_group.h"
 #include "shell/wizard_widgets.h"
@@ -63,7 +64,7 @@ void KeepWindowAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUser
 
 }  // namespace
 
-TfrmInstala::TfrmInstala(QWidget* parent) : QWidget(parent) {
+TfrmInstala::TfrmInstala(QWidget* parent) : QWidget(parent), startFolder_(platform::GetCurrentDir()) {
   LoadWizardResources();
   SetUpWindow();
   BuildInicio();
@@ -236,9 +237,11 @@ void TfrmInstala::BitBtn3Click() {
   }
 }
 
-// An empty folder text makes ForceDirectories throw; the guard reports it
-// and the wizard stays on page 3.
+// An empty text is refused before page 3 is shown; a relative one is made
+// absolute once, here, so that no later change of the current folder moves
+// the installation.
 void TfrmInstala::BitBtn4Click() {
+  if (!SettleInstallFolderText(*diredInstZEB, startFolder_)) return;
   ShowPage(TWizardPage::tbsInstala);
   const std::string folder = InstallFolderText();
   if (platform::DirectoryExists(folder)) return;

@@ -94,6 +94,9 @@ class TfrmInstala : public QWidget, public IWizardOps {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Where a relative installation folder is taken from.
+  std::string startFolder_;
+
   void SetUpWindow();
   void BuildInicio();
   void BuildDiretorio();

@@ -151,12 +151,41 @@ TEST(ConnectionStringTest, BadStringsAreClearErrors) {
   }
 }
 
+// Any folder name a file system allows reads back whole, and an ordinary
+// one is written as it is.
+TEST(ConnectionStringTest, EveryFolderNameReadsBackWhole) {
+  struct Row {
+    std::string folder;
+    bool quoted;
+  };
+  const Row rows[] = {
+      {"/opt/Orvane/ZEB", false},
+      {"/home/ana/Meus Programas/Zeb \"3\" d'Ávila", false},
+      {"/dados/Zeb;2006", true},
+      {"/x;Data Source=/other", true},
+      {"/a=b", true},
+      {"/q/\";\"\"", true},
+      {"/p/x;Jet OLEDB:Database Password=nada", true},
+  };
+  for (const Row& row : rows) {
+    const std::string text = AppDbConnectionString(row.folder);
+    const TConnectionParams params = ParseConnectionString(text);
+    EXPECT_EQ(params.dataSource, row.folder + "/ZEB.mdb") << text;
+    EXPECT_EQ(params.password, kAppDbPassword) << text;
+    EXPECT_EQ(text.find("Data Source=\""), row.quoted ? text.find("Data Source=") : std::string::npos) << text;
+  }
+  EXPECT_EQ(ConnectionStringValue(" blank at the edge "), "\" blank at the edge \"");
+  EXPECT_EQ(ConnectionStringValue("'starts with a quote"), "\"'starts with a quote\"");
+}
+
 TEST(ConnectionStringTest, MaskHidesOnlyThePassword) {
   EXPECT_EQ(MaskConnectionString(AppDbConnectionString("/inst")),
             "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/inst/ZEB.mdb;"
             "Jet OLEDB:Database Password=\"***\";Persist Security Info=False");
   EXPECT_EQ(MaskConnectionString("Data Source=/a;Jet OLEDB:Database Password = x y "),
             "Data Source=/a;Jet OLEDB:Database Password = *** ");
+  // Unreadable, the password cannot be told apart from the rest.
+  EXPECT_EQ(MaskConnectionString("Data Source=\"/a;Jet OLEDB:Database Password=x"), "***");
 }
 
 TEST_F(ConnectionTest, TableNamesAreUserTablesAndViewsInTheEnginesOrder) {

@@ -14,6 +14,20 @@ class RuntimeSetupTest : public InstallTest {
  protected:
   // A media database that the engine cannot open.
   void BreakShippedDatabase() { WriteFile(Media("ZEB.md_"), "not a database\n"); }
+
+  // The end of a run whose media database still does not open after the
+  // setup: nothing is installed.
+  DialogRecord MediaDatabaseNotUsable() const {
+    return {"Error",
+            "O banco de dados da mídia, " + media_ + "/ZEB.md_, não pôde ser aberto (file is encrypted or is "
+            "not a database: " + ProductStaging() + "/ZEB.mdb).\rNada foi instalado.",
+            mbOK};
+  }
+  void ExpectNothingInstalled() const {
+    EXPECT_FALSE(PathExists(Installed("ZEB.mdb")));
+    EXPECT_FALSE(PathExists(Installed("ZEB.exe")));
+    EXPECT_FALSE(PathExists(System("midas.dll")));
+  }
 };
 
 struct MarkerCase {
@@ -44,10 +58,10 @@ TEST_P(DiskMarkerTest, DecidesBetweenAnErrorAndTheSetup) {
     EXPECT_TRUE(PathExists(RuntimeStaging() + "/setup.exe"));
     return;
   }
-  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), Completion()}));
+  // The setup ran, and the database was tried again after it.
   EXPECT_EQ(SetupRuns(), std::vector<std::string>{"folder=" + RuntimeStaging() + " args=/qnt"});
-  EXPECT_EQ(ReadFile(Installed("ZEB.mdb")), "not a database\n") << "installed as shipped";
-  EXPECT_FALSE(PathExists(RuntimeStaging()));
+  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), MediaDatabaseNotUsable()}));
+  ExpectNothingInstalled();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"BothPresent", {}, ""}),
     NameOfRow);
 
-TEST_F(RuntimeSetupTest, ASetupThatCannotStartIsNotReported) {
+// The setup's own failure to start is not reported; the database that
+// still does not open is.
+TEST_F(RuntimeSetupTest, ASetupThatCannotStartIsNotReportedButTheDatabaseIs) {
   BreakShippedDatabase();
   ASSERT_TRUE(QFile::remove(QString::fromStdString(Media("setup.exe"))));
   GoToInstallPage(0, installFolder_);
@@ -68,8 +84,9 @@ TEST_F(RuntimeSetupTest, ASetupThatCannotStartIsNotReported) {
 
   PressInstall();
 
-  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), Completion()}));
+  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), MediaDatabaseNotUsable()}));
   EXPECT_TRUE(SetupRuns().empty());
+  ExpectNothingInstalled();
 }
 
 // Only the owner's write bit is added; the other bits stay as on the media.

@@ -1,8 +1,12 @@
 // The unattended command line, run as its own process from the media folder
 // with no display.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
-#include <cstdio>
 #include <QProcessEnvironment>
+#include <cstdio>
+#include <functional>
 
 #include "install_fixture.h"
 
@@ -76,6 +80,65 @@ TEST_F(UnattendedTest, ALogThatCannotBeWrittenDoesNotStopTheInstallation) {
   EXPECT_TRUE(PathExists(Installed("ZEB.exe")));
 }
 
+TEST_F(UnattendedTest, ARelativeFolderIsTakenFromTheMediaFolderAndLoggedAbsolute) {
+  const std::string log = root_ + "/install.log";
+  const ProcessOutcome installer = Installer({QStringLiteral("--unattended"), QStringLiteral("--type=new"),
+                                              QStringLiteral("--folder=Zeb rel"),
+                                              QString::fromStdString("--log=" + log)});
+
+  ASSERT_EQ(installer.exitCode, 0) << installer.err;
+  EXPECT_TRUE(PathExists(media_ + "/Zeb rel/ZEB.exe"));
+  EXPECT_TRUE(PathExists(media_ + "/Zeb rel/ZEB.mdb"));
+  EXPECT_TRUE(Contains(ReadFile(log), "installation folder: " + media_ + "/Zeb rel\n")) << ReadFile(log);
+}
+
+// What a planted name at the log would have the installer write to.
+struct LogCase {
+  const char* name;
+  std::function<void(const std::string& root, const std::string& log)> plant;
+  const char* why;
+};
+void PrintTo(const LogCase& row, std::ostream* out) { *out << row.name; }
+
+class LogRefusalTest : public UnattendedTest, public ::testing::WithParamInterface<LogCase> {};
+
+// The installation goes on without a log; the planted target is untouched.
+TEST_P(LogRefusalTest, ALogNameThatIsNotARegularFileIsRefused) {
+  const std::string log = root_ + "/install.log";
+  const std::string victim = root_ + "/victim";
+  WriteFile(victim, "must not change");
+  GetParam().plant(root_, log);
+
+  const ProcessOutcome installer = Installer(Unattended("new") << QString::fromStdString("--log=" + log));
+
+  EXPECT_EQ(installer.exitCode, 0) << installer.err;
+  EXPECT_TRUE(Contains(installer.err, "Aviso: o registro " + log + " não foi usado: " + GetParam().why + ".\n"))
+      << installer.err;
+  EXPECT_EQ(ReadFile(victim), "must not change");
+  EXPECT_FALSE(PathExists(root_ + "/created-through-the-link"));
+  EXPECT_TRUE(PathExists(Installed("ZEB.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LogRefusalTest,
+    ::testing::Values(
+        LogCase{"LinkToAFile",
+                [](const std::string& root, const std::string& log) {
+                  ASSERT_EQ(symlink((root + "/victim").c_str(), log.c_str()), 0);
+                },
+                "é um link simbólico"},
+        LogCase{"DanglingLink",
+                [](const std::string& root, const std::string& log) {
+                  ASSERT_EQ(symlink((root + "/created-through-the-link").c_str(), log.c_str()), 0);
+                },
+                "é um link simbólico"},
+        LogCase{"Pipe", [](const std::string&, const std::string& log) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); },
+                "não é um arquivo comum"},
+        LogCase{"Folder",
+                [](const std::string&, const std::string& log) { ASSERT_EQ(mkdir(log.c_str(), 0700), 0); },
+                "não é um arquivo comum"}),
+    NameOfRow);
+
 struct EndedCase {
   const char* name;
   const char* type;
@@ -135,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--bogus"}, 2, "Uso: InstalaZEB"},
         CommandLineCase{"UnattendedAlone", {"--unattended"}, 2, "Uso: InstalaZEB"},
         CommandLineCase{"NoFolder", {"--unattended", "--type=new"}, 2, "Uso: InstalaZEB"},
+        CommandLineCase{"EmptyFolder", {"--unattended", "--type=new", "--folder="}, 2,
+                        "--unattended precisa de --folder=PASTA"},
         CommandLineCase{"UnknownType", {"--unattended", "--type=repair", "--folder=/tmp/x"}, 2,
                         "Uso: InstalaZEB"},
         CommandLineCase{"FolderWithoutUnattended", {"--type=new", "--folder=/tmp/x"}, 2,

@@ -175,6 +175,7 @@ TEST_F(FilesTest, ForceDirectoriesCreatesMissingLevelsOrSaysNo) {
 TEST_F(FilesTest, CopyOverwritesAndKeepsPermissionBits) {
   fs::create_directories(Path("dst"));
   for (const mode_t mode : {mode_t{0755}, mode_t{0444}, mode_t{0640}}) {
+    fs::remove(Path("src.bin"));  // a read-only one from the row before cannot be rewritten but by root
     WriteFile(Path("src.bin"), "new " + std::to_string(mode), mode);
     WriteFile(Path("dst/out.bin"), "old content that is longer");
     EXPECT_TRUE(CopyFile(Path("SRC.BIN"), Path("dst/out.bin"))) << mode;
@@ -182,6 +183,45 @@ TEST_F(FilesTest, CopyOverwritesAndKeepsPermissionBits) {
     EXPECT_EQ(Mode(Path("dst/out.bin")), mode);
   }
   EXPECT_EQ(Names(Path("dst")), std::vector<std::string>{"out.bin"});
+}
+
+// Staged copies stay writable by their owner whatever the media's bits;
+// installed ones are made like any new file, from the umask.
+TEST_F(FilesTest, CopyKindsChooseTheModes) {
+  struct Row {
+    TCopyKind kind;
+    mode_t source;
+    mode_t expected;
+  };
+  const Row rows[] = {
+      {TCopyKind::staged, 0444, 0644},          {TCopyKind::staged, 0555, 0755},
+      {TCopyKind::staged, 0400, 0600},          {TCopyKind::installed, 0444, 0640},
+      {TCopyKind::installed, 0755, 0640},       {TCopyKind::installedProgram, 0444, 0750},
+      {TCopyKind::sameModeAsSource, 0444, 0444},
+  };
+  const mode_t saved = umask(027);
+  for (const Row& row : rows) {
+    WriteFile(Path("media"), "data", row.source);
+    fs::remove(Path("copy"));
+    EXPECT_TRUE(CopyFile(Path("media"), Path("copy"), row.kind));
+    EXPECT_EQ(Mode(Path("copy")), row.expected) << static_cast<int>(row.kind) << " " << row.source;
+  }
+  umask(saved);
+}
+
+// The mode and owner go to the file itself, never through a link at its name.
+TEST_F(FilesTest, TakeOwnerAndModeCopiesTheModelsBitsWithoutFollowingALink) {
+  WriteFile(Path("model"), "the user's database", 0660);
+  WriteFile(Path("new"), "the new database", 0600);
+  WriteFile(Path("victim"), "untouched", 0600);
+  fs::create_symlink(Path("victim"), Path("link"));
+
+  EXPECT_TRUE(TakeOwnerAndMode(Path("model"), Path("new")));
+  EXPECT_FALSE(TakeOwnerAndMode(Path("model"), Path("link")));
+  EXPECT_FALSE(TakeOwnerAndMode(Path("missing"), Path("new")));
+
+  EXPECT_EQ(Mode(Path("new")), 0660u);
+  EXPECT_EQ(Mode(Path("victim")), 0600u);
 }
 
 TEST_F(FilesTest, CopyOntoCaseVariantOverwritesThatFile) {
@@ -374,14 +414,25 @@ TEST_F(FilesTest, UnwritableEventLogIsReportedOnceAndNotFatal) {
             "Aviso: não foi possível gravar o registro em " + unopenable +
                 ": No such file or directory\n");
 
-  // Every write to /dev/full fails as on a full disk.
+  // A file-size limit at the log's size makes every write to it fail as on
+  // a full disk (the captured standard error stays below the limit).
+  const std::string full = Path("full.log");
+  WriteFile(full, std::string(1 << 16, 'x'));
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved;
+  limit.rlim_cur = 1 << 16;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(OpenEventLog("/dev/full"));
+  EXPECT_TRUE(OpenEventLog(full));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   LogEvent("first");
   LogEvent("second");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
   CloseEventLog();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Aviso: não foi possível gravar o registro em /dev/full: No space left on device\n");
+            "Aviso: não foi possível gravar o registro em " + full + ": File too large\n");
 }
 
 }  // namespace

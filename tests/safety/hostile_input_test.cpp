@@ -149,9 +149,32 @@ std::vector<THostileRow> Rows() {
        TEnd::completes, "", nullptr},
       {"LongFolderComponent", 1, [longName](THostileSetup& s) { MoveInstallation(s, longName); },
        TEnd::completes, "", nullptr},
+      // ";" and "=" would end the connection string's clause.
+      {"SemicolonInTheFolderName", 1, [](THostileSetup& s) { MoveInstallation(s, "Zeb;2006"); },
+       TEnd::completes, "", nullptr, true},
+      {"NewInstallationIntoASemicolonFolder", 0, [](THostileSetup& s) { s.install = s.root + "/Zeb;2006 'x'"; },
+       TEnd::completes, "", nullptr},
+      // Read unquoted, the name would point the version check and the
+      // transfer at the decoy, which is newer and would be left alone.
+      {"DataSourceClauseInTheFolderName", 1,
+       [](THostileSetup& s) {
+         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(s.root + "/decoy")));
+         WriteInstalledDatabase(s.root + "/decoy/ZEB.mdb", "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = '9.9.9'");
+         MoveInstallation(s, "x;Data Source=" + s.root + "/decoy");
+       },
+       TEnd::completes, "", nullptr, true},
+      {"QuoteAndSemicolonInTheFolderName", 1, [](THostileSetup& s) { MoveInstallation(s, "\"Zeb\";x=\"y"); },
+       TEnd::completes, "", nullptr},
       {"UnusualTemporaryFolder", 1,
        [longName](THostileSetup& s) {
          s.temp = s.root + "/Temp \"São\" " + longName.substr(0, 200);
+         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(s.temp)));
+       },
+       TEnd::completes, "", nullptr},
+      // The trial opening of a new installation reads the staged database there.
+      {"SemicolonInTheTemporaryFolder", 0,
+       [](THostileSetup& s) {
+         s.temp = s.root + "/Temp;Data Source=x";
          ASSERT_TRUE(QDir().mkpath(QString::fromStdString(s.temp)));
        },
        TEnd::completes, "", nullptr},

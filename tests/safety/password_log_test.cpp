@@ -43,16 +43,16 @@ TEST_F(PasswordLogTest, NoRunShowsThePassword) {
   EXPECT_EQ(Run(1, Folder("new")), 0);
   EXPECT_EQ(Run(1, Folder("locked")), 1);
   EXPECT_EQ(Run(1, Folder("wrong")), 1);
-  EXPECT_EQ(Run(1, Folder("semi;colon")), 1);
+  EXPECT_EQ(Run(1, Folder("semi;colon")), 0);
   // A media database that does not open: the trial opening fails and logs
-  // why, then the data-access setup runs.
+  // why, the data-access setup runs, and the second opening fails too.
   WriteInstalledDatabase(Media("ZEB.md_"), "", "k7!Qm3&Tz8");
-  EXPECT_EQ(Run(0, Folder("trial")), 0);
+  EXPECT_EQ(Run(0, Folder("trial")), 1);
   application.kill();
   application.waitForFinished();
 
   const std::string log = ContentOf(log_);
-  for (const char* logged : {"database opened: ", "Password=\"***\"", "database not opened: ",
+  for (const char* logged : {"database opened: ", "Password=\"***\"", "database not opened: ", "media database not usable: ",
                              "já está em uso por outro processo", "file is encrypted or is not a database"}) {
     EXPECT_NE(log.find(logged), std::string::npos) << logged;
   }

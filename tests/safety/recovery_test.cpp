@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcess>
 
 #include "install_fixture.h"
@@ -47,6 +48,13 @@ class RecoveryTest : public InstallTest {
     WriteFile(TemporaryCopyOf(installFolder_, "ZEB.mdb.novo", EndedProcess()), "half a copy");
   }
 
+  DialogRecord Restored() const {
+    return {"Information",
+            "A atualização anterior foi interrompida antes de terminar.\rO banco de dados anterior, " +
+                Installed("ZEB.BKP") + ", voltou a ser " + Installed("ZEB.mdb") + ".",
+            mbOK};
+  }
+
   // Names in the installation folder, hidden ones included.
   std::string FolderEntries() const {
     return QDir(QString::fromStdString(installFolder_))
@@ -61,11 +69,11 @@ class RecoveryTest : public InstallTest {
 TEST_F(RecoveryTest, UpdatePutsTheBackupBackThenUpdatesIt) {
   LeaveInterruptedSwap();
   GoToInstallPage(1, installFolder_);
-  dialogs_->Answer(mrYes).Answer(mrOk);
+  dialogs_->Answer(mrYes).Answer(mrOk).Answer(mrOk);
 
   PressInstall();
 
-  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), Completion()}));
+  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), Restored(), Completion()}));
   EXPECT_EQ(ContentOf(Installed("ZEB.BKP")), previous_);
   EXPECT_EQ(DatabaseProblem(Installed("ZEB.mdb")), "");
   EXPECT_EQ(RowCount(Installed("ZEB.mdb"), "TB_OPERADORA"), 3);
@@ -81,18 +89,79 @@ TEST_F(RecoveryTest, UpdatePutsTheBackupBackThenUpdatesIt) {
 TEST_F(RecoveryTest, NewInstallationPutsTheBackupBackAndDeclines) {
   LeaveInterruptedSwap();
   GoToInstallPage(0, installFolder_);
-  dialogs_->Answer(mrYes).Answer(mrOk);
+  dialogs_->Answer(mrYes).Answer(mrOk).Answer(mrOk);
 
   PressInstall();
 
   EXPECT_EQ(dialogs_->Shown(),
-            (std::vector<DialogRecord>{Confirmation(),
+            (std::vector<DialogRecord>{Confirmation(), Restored(),
                                        {"Warning",
                                         "Existe um arquivo de dados na pasta de instalação.\rUtilize a "
                                         "opção de instalação \"Atualização\".",
                                         mbOK}}));
   EXPECT_EQ(ContentOf(Installed("ZEB.mdb")), previous_);
   EXPECT_EQ(FolderEntries(), "ZEB.mdb");
+}
+
+// A ZEB.BKP without the swap's mark beside it is the user's own backup:
+// it stays exactly as it is, whatever the run does.
+struct LoneBackupCase {
+  const char* name;
+  int installType;
+  const char* warning;  // nullptr: the run completes
+  const char* entries;
+};
+void PrintTo(const LoneBackupCase& row, std::ostream* out) { *out << row.name; }
+
+class LoneBackupTest : public RecoveryTest, public ::testing::WithParamInterface<LoneBackupCase> {};
+
+TEST_P(LoneBackupTest, StaysExactlyAsItIs) {
+  const LoneBackupCase& row = GetParam();
+  WriteInstalledDatabase(Installed("ZEB.BKP"));
+  const std::string backup = ContentOf(Installed("ZEB.BKP"));
+  GoToInstallPage(row.installType, installFolder_);
+  dialogs_->Answer(mrYes).Answer(mrOk);
+
+  PressInstall();
+
+  const DialogRecord end =
+      row.warning == nullptr ? Completion() : DialogRecord{"Warning", row.warning, mbOK};
+  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), end}));
+  EXPECT_EQ(ContentOf(Installed("ZEB.BKP")), backup);
+  EXPECT_EQ(FolderEntries(), row.entries);
+  EXPECT_EQ(ContentOf(log_).find("interrupted update"), std::string::npos) << ContentOf(log_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LoneBackupTest,
+    ::testing::Values(
+        LoneBackupCase{"NewInstallationInstallsBesideIt", 0, nullptr, "ZEB.BKP ZEB.exe ZEB.mdb"},
+        LoneBackupCase{"UpdateFindsNoDatabase", 1,
+                       "Banco de dados do ZEB não foi localizado.\rVerifique pasta de instalação correta.",
+                       "ZEB.BKP"}),
+    NameOfRow);
+
+// Something standing in the way of the backup's name: the run stops and
+// says where the user's database is, rather than install beside it.
+TEST_F(RecoveryTest, ABackupThatCannotBePutBackStopsTheRun) {
+  LeaveInterruptedSwap();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Installed("ZEB.mdb"))));
+  GoToInstallPage(0, installFolder_);
+  dialogs_->Answer(mrYes).Answer(mrOk);
+
+  PressInstall();
+
+  EXPECT_EQ(dialogs_->Shown(),
+            (std::vector<DialogRecord>{
+                Confirmation(),
+                {"Error",
+                 "A atualização anterior foi interrompida antes de terminar, e o banco de dados anterior, " +
+                     Installed("ZEB.BKP") + ", não pôde voltar a ser " + Installed("ZEB.mdb") +
+                     ".\rVerifique as permissões da pasta de instalação.",
+                 mbOK}}));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(ContentOf(Installed("ZEB.BKP")), previous_);
+  EXPECT_FALSE(PathExists(ProductStaging()));
 }
 
 TEST_F(RecoveryTest, NoAtTheConfirmationLeavesTheFolderAsItIs) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "platform/files.h"
 #include "shell/directory_edit.h"
@@ -66,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"Exists", "existing", nullptr, false, true},
         FolderCase{"ThreeLevelsMissing", "existing/a/b/c", nullptr, false, true},
         FolderCase{"FileInTheWay", "blocker/sub", "Diretório não pôde ser criado!", true, false},
-        FolderCase{"FileOfThatName", "blocker", "Diretório não pôde ser criado!", true, false},
-        FolderCase{"EmptyText", "", "Unable to create directory", false, false}),
+        FolderCase{"FileOfThatName", "blocker", "Diretório não pôde ser criado!", true, false}),
     [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FolderCreationTest, ExistingFolderIsLeftUntouched) {
@@ -77,17 +77,59 @@ TEST_F(FolderCreationTest, ExistingFolderIsLeftUntouched) {
   EXPECT_TRUE(QDir(QString::fromStdString(folder)).isEmpty());
 }
 
-TEST_F(FolderCreationTest, EmptyTextErrorLeavesTheWizardWorking) {
+// Nothing is created for an empty text (it would have meant "/"): the
+// wizard says so and stays on page 2.
+TEST_F(FolderCreationTest, EmptyTextIsRefusedOnPage2) {
+  const QStringList before = QDir(media_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   form_->diredInstZEB->SetText("");
   dialogs_->Answer(mrOk);
+
   form_->BitBtn4->click();
-  form_->BitBtn7->click();
+
+  EXPECT_EQ(dialogs_->Shown(),
+            (std::vector<DialogRecord>{{"Warning",
+                                        "Pasta de instalação não informada.\rInforme a pasta onde o ZEB "
+                                        "será instalado.",
+                                        mbOK}}));
   EXPECT_EQ(CurrentPage(), form_->tbsDiretorio);
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(QDir(media_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
   form_->diredInstZEB->SetText(MediaPath("later"));
   form_->BitBtn4->click();
   EXPECT_EQ(CurrentPage(), form_->tbsInstala);
   EXPECT_TRUE(platform::DirectoryExists(MediaPath("later")));
+}
+
+struct RelativeCase {
+  const char* name;
+  const char* text;
+};
+
+// Taken against the folder the installer started in, even after the
+// current folder has moved (a failed run leaves it in a staging folder),
+// and only once: the edit shows the absolute folder from then on.
+TEST_F(FolderCreationTest, RelativeTextIsMadeAbsoluteAgainstTheStartFolderOnce) {
+  const std::string start = platform::GetCurrentDir();
+  const RelativeCase rows[] = {{"Plain", "Zebrano"}, {"Nested", "a/b/Zebrano"}, {"Dotted", "./Zeb 2"}};
+  QTemporaryDir elsewhere;
+  for (const RelativeCase& row : rows) {
+    const std::string absolute = start + "/" + row.text;
+    ASSERT_TRUE(platform::SetCurrentDir(elsewhere.path().toStdString()));
+    form_->diredInstZEB->SetText(row.text);
+
+    form_->BitBtn4->click();
+
+    EXPECT_EQ(form_->diredInstZEB->Text(), absolute) << row.name;
+    EXPECT_TRUE(platform::DirectoryExists(absolute)) << row.name;
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << row.name;
+    form_->BitBtn7->click();
+    form_->BitBtn4->click();
+    EXPECT_EQ(form_->diredInstZEB->Text(), absolute) << row.name;
+    form_->BitBtn7->click();
+  }
+  EXPECT_TRUE(dialogs_->Shown().empty());
   EXPECT_FALSE(Ended());
+  platform::SetCurrentDir(start);
 }
 
 }  // namespace

@@ -161,6 +161,11 @@ class TSweep {
 
   TState StateAfterKill(std::string& why) const {
     if (!fs::exists(Installed("ZEB.mdb"))) {
+      // The next run restores the backup only beside this mark of a swap.
+      if (!fs::exists(Installed("ZEB.mdb.novo"))) {
+        why = "no ZEB.mdb, and no ZEB.mdb.novo to mark the interrupted swap";
+        return TState::broken;
+      }
       if (ReadBytes(Installed("ZEB.BKP")) == previous_) return TState::awaitingRecovery;
       why = "no ZEB.mdb, and ZEB.BKP is not the previous database";
       return TState::broken;

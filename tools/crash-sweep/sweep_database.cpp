@@ -8,6 +8,7 @@
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/ado_query.h"
 #include "dbupdate/app_db.h"
+#include "dbupdate/connection_string.h"
 #include "dbupdate/sql_script.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr const char* kUserTables[] = {"TA_SISTEMA",    "TB_OPERADORA", "TB_PLAN
                                        "TB_COMUNICADO", "TB_REAJUSTE",  "TB_ITEM_DESP_REAJUSTE"};
 
 std::string ConnectionStringOf(const std::string& database) {
-  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + database +
+  return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + ConnectionStringValue(database) +
          ";Jet OLEDB:Database Password=\"" + kAppDbPassword + "\"";
 }
 
