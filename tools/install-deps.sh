@@ -7,6 +7,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libbenchmark-dev
   util-linux xvfb
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

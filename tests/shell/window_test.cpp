@@ -1,16 +1,23 @@
 // The window on the desktop: keys that Qt's page control would use to
-// switch pages, and the window manager's close.
+// switch pages, the window manager's close, and Qt's own dialogs in
+// Portuguese.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "shell/directory_edit.h"
+#include "shell/qt_translations.h"
 #include "shell/radio_group.h"
 #include "wizard_fixture.h"
 
@@ -131,6 +138,34 @@ TEST_F(WindowTest, WindowManagerCloseDoesNothingWhileInstalling) {
   EXPECT_NE(dialogs_->Shown()[0].text, kCancelQuestion.text);
   EXPECT_FALSE(Ended());
   EXPECT_TRUE(form_->isVisible());
+}
+
+// The texts of the folder browser's buttons, read while it is open.
+QStringList FolderBrowserButtons(TDirectoryEdit* edit) {
+  QStringList texts;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&texts] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+      texts << button->text();
+    dialog->reject();
+  });
+  poll.start(10);
+  edit->findChild<QToolButton*>()->click();
+  return texts;
+}
+
+TEST_F(WindowTest, FolderBrowserSpeaksPortuguese) {
+  QTranslator* translations = InstallQtTranslations();
+  ASSERT_NE(translations, nullptr) << "Qt's Portuguese translations are not installed";
+  GoTo(1);
+  const QStringList buttons = FolderBrowserButtons(form_->diredInstZEB);
+  QCoreApplication::removeTranslator(translations);
+  delete translations;
+  EXPECT_TRUE(buttons.contains("Cancelar")) << buttons.join(", ").toStdString();
+  EXPECT_FALSE(buttons.contains("Cancel")) << buttons.join(", ").toStdString();
+  EXPECT_EQ(form_->InstallFolderText(), MediaPath("target"));
 }
 
 }  // namespace
