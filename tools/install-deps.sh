@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   util-linux xvfb
   qt6-translations-l10n
+  openbox xdotool x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do
