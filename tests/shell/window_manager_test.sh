@@ -29,9 +29,9 @@ fail() {
   cat "$work/log" >&2 2>/dev/null || true
   exit 1
 }
-# Polls a condition for up to ten seconds.
+# Polls a condition for up to 30 seconds (the machine may be busy).
 wait_until() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if eval "$1"; then return 0; fi
     sleep 0.1
   done
@@ -43,10 +43,10 @@ pids+=($!)
 wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$work/openbox.out" 2>&1 &
 pids+=($!)
 wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  fail "openbox did not start"
+  fail "openbox did not start: $(cat "$work/openbox.out")"
 
 mkdir -p "$work/media" "$work/tmp" "$work/target"
 touch "$work/media/disk.1" "$work/media/ZEB.md_" "$work/media/disk.2" "$work/media/ZEB.ex_"
@@ -63,36 +63,36 @@ press() {
   xdotool key --clearmodifiers "$@"
   sleep 0.3
 }
+activate() { xdotool windowactivate --sync "$(window_named "$1")" 2>/dev/null || true; }
 # Alt+F4, then the answer (Escape: No, Return: Yes) to the question it brings.
 close_and_answer() {
-  local main
-  main=$(window_named '^Zebrano - Instala')
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  activate '^Zebrano - Instala'
   press alt+F4
   wait_until '[ -n "$(window_named "^Confirm$")" ]' || fail "Alt+F4 brought no question"
-  xdotool windowactivate --sync "$(window_named '^Confirm$')" 2>/dev/null || true
+  activate '^Confirm$'
   press "$1"
 }
 
 wait_until '[ -n "$(window_named "^Zebrano - Instala")" ]' || fail "the wizard's window did not appear"
-xdotool windowactivate --sync "$(window_named '^Zebrano - Instala')" 2>/dev/null || true
 page_keys=(ctrl+Tab ctrl+shift+Tab ctrl+Next ctrl+Prior)
 
+# The X server delivers events in order: once the question that follows the
+# page keys is answered, the wizard has handled the keys too.
+activate '^Zebrano - Instala'
 press "${page_keys[@]}"
-[ "$(pages_shown)" = "page shown: tbsInicio " ] || fail "page 1 was left by a key: $(pages_shown)"
-
 close_and_answer Escape
 wait_until 'logged "dialog Confirm: Cancela a instalação do ZEB ? -> No"' || fail "No was not the answer"
 kill -0 "$wizard_pid" 2>/dev/null || fail "the wizard ended after No"
+[ "$(pages_shown)" = "page shown: tbsInicio " ] || fail "page 1 was left by a key: $(pages_shown)"
 
+activate '^Zebrano - Instala'
 press Return  # "Continuar": the media check, page 2
 wait_until 'logged "page shown: tbsDiretorio"' || fail "Continuar did not lead to page 2"
 press "${page_keys[@]}"
-[ "$(pages_shown)" = "page shown: tbsInicio page shown: tbsDiretorio " ] ||
-  fail "page 2 was left by a key: $(pages_shown)"
-
 close_and_answer Return
 wait_until '! kill -0 "$wizard_pid" 2>/dev/null' || fail "the wizard did not end after Yes"
+[ "$(pages_shown)" = "page shown: tbsInicio page shown: tbsDiretorio " ] ||
+  fail "page 2 was left by a key: $(pages_shown)"
 status=0
 wait "$wizard_pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Yes: $(cat "$work/out")"
