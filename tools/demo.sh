@@ -8,6 +8,26 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEB_BUILD:-$root/build}
 media=$root/demo/media
 
+served_over_vnc() { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }
+
+# A wizard whose VNC port is taken would run unseen and never end: refuse
+# before any setup.
+check_vnc_port() {
+  local port=$1
+  if ! [[ $port =~ ^[0-9]+$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+    echo "demo: ZEB_VNC_PORT=$port is not a port number (1 to 65535)." >&2
+    exit 1
+  fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "demo: no display, and port $port on 127.0.0.1 is already in use: the wizard cannot be served over VNC there." >&2
+    echo "demo: end the program that uses it, or choose a free port with ZEB_VNC_PORT (for example: ZEB_VNC_PORT=5901 tools/demo.sh)." >&2
+    exit 1
+  fi
+}
+
+port=${ZEB_VNC_PORT:-5900}
+if served_over_vnc; then check_vnc_port "$port"; fi
+
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 
@@ -21,11 +41,10 @@ fi
 
 cd "$media"
 wizard=$build/src/shell/InstalaZEB
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+if ! served_over_vnc; then
   exec "$wizard"
 fi
 
-port=${ZEB_VNC_PORT:-5900}
 echo "demo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)."
 echo "demo: the wizard is served over VNC; connect a VNC viewer to 127.0.0.1:$port"
 echo "demo: (for example: vncviewer 127.0.0.1::$port). The program ends when the wizard closes."

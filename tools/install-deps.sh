@@ -7,6 +7,8 @@ packages=(
   libsqlcipher-dev sqlcipher
   libgtest-dev libbenchmark-dev
   util-linux xvfb
+  qt6-translations-l10n
+  openbox xdotool x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

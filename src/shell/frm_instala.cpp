@@ -22,6 +22,7 @@
 #include "shell/event_guard.h"
 #include "shell/install_folder_text.h"
 #include "shell/install_state.h"
+#include "shell/page_control.h"
 #include "shell/radio_group.h"
 #include "shell/wizard_widgets.h"
 
@@ -86,7 +87,7 @@ void TfrmInstala::SetUpWindow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->geometry().center() - rect().center());
   }
-  pgcInstala = new QTabWidget(this);
+  pgcInstala = new TPageControl(this);
   pgcInstala->setTabPosition(QTabWidget::South);
   pgcInstala->setFocusPolicy(Qt::NoFocus);
   pgcInstala->setGeometry(rect());
@@ -174,11 +175,26 @@ void TfrmInstala::FormCreate() {
 
 // Wizard operations.
 
-void TfrmInstala::CloseWizard() { close(); }
+void TfrmInstala::CloseWizard() {
+  closing_ = true;
+  close();
+}
 
+// Any other close comes from the window manager (its close button, Alt+F4):
+// it asks as "Cancelar" does, but not while an installation runs. Qt
+// ignores a close started inside this handler, so the question comes
+// right after it.
 void TfrmInstala::closeEvent(QCloseEvent* event) {
-  event->accept();
-  emit Closed();
+  if (closing_) {
+    event->accept();
+    emit Closed();
+    return;
+  }
+  event->ignore();
+  if (!installing_) {
+    QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { ConfirmCancel(); }); },
+                              Qt::QueuedConnection);
+  }
 }
 
 void TfrmInstala::AbortWizard(const std::string& message) {
@@ -248,6 +264,13 @@ void TfrmInstala::BitBtn4Click() {
   if (!platform::ForceDirectories(folder)) AbortWizard("Diretório não pôde ser criado!");
 }
 
-void TfrmInstala::BitBtn6Click() { RunInstallProcedure(*this); }
+void TfrmInstala::BitBtn6Click() {
+  installing_ = true;
+  struct Finished {
+    bool& installing;
+    ~Finished() { installing = false; }
+  } finished{installing_};
+  RunInstallProcedure(*this);
+}
 void TfrmInstala::BitBtn7Click() { ShowPage(TWizardPage::tbsDiretorio); }
 void TfrmInstala::BitBtn8Click() { ShowPage(TWizardPage::tbsInicio); }

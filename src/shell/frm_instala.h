@@ -104,4 +104,8 @@ class TfrmInstala : public QWidget, public IWizardOps {
   void SetTabOrder();
   void ConnectHandlers();
   void ConnectClick(TBitBtn* button, void (TfrmInstala::*handler)());
+
+  // The wizard's own close, which nobody is asked about.
+  bool closing_ = false;
+  bool installing_ = false;
 };

@@ -8,6 +8,7 @@
 #include "shell/classic_look.h"
 #include "shell/command_line.h"
 #include "shell/frm_instala.h"
+#include "shell/qt_translations.h"
 #include "shell/session.h"
 #include "shell/single_installation.h"
 
@@ -17,6 +18,7 @@ int RunInstaller(int argc, char** argv) {
   PrepareSession(commandLine);
   QApplication application(argc, argv);
   UseClassicLook();
+  InstallQtTranslations();
   platform::FolderLock installationLock;
   const int refused = RefuseSecondInstallation(installationLock, platform::GetTempFolder(), commandLine);
   if (refused >= 0) return refused;
