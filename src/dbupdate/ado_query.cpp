@@ -103,6 +103,7 @@ struct TADOQuery::Impl {
   std::string locateKeys;
   std::vector<int> locateColumns;
   std::vector<TFieldType> locateTypes;
+  std::vector<char> locateIgnoreCase;  // per key: a NOCASE text column
   std::vector<TVariant> locateValues;
 
   // A row read by rowid; position -1 for an appended row.
@@ -465,13 +466,16 @@ void TADOQuery::ResolveLocateKeys(const std::string& keys) {
   if (!d.locateColumns.empty() && keys == d.locateKeys) return;
   std::vector<int> columns;
   std::vector<TFieldType> types;
+  std::vector<char> ignoreCase;
   for (const std::string& name : SplitKeys(keys)) {
     TField& field = FieldByName(name);
     columns.push_back(field.index_);
     types.push_back(field.DataType());
+    ignoreCase.push_back(field.DataType() == TFieldType::ftString && ComparesWithoutCase(d.stream.get(), field.index_));
   }
   d.locateColumns = std::move(columns);
   d.locateTypes = std::move(types);
+  d.locateIgnoreCase = std::move(ignoreCase);
   d.locateKeys = keys;
 }
 
@@ -489,7 +493,7 @@ bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& val
   if (!d.locateIndex.BuiltFor(columns)) {
     CachedStatement scan(d.connection->Statements(), sqlite3_sql(d.stream.get()));
     d.BindParameters(scan.get());
-    d.locateIndex.Build(scan.get(), columns, types, d.rowidColumn);
+    d.locateIndex.Build(scan.get(), columns, types, d.locateIgnoreCase, d.rowidColumn);
   }
   std::vector<TVariant>& sought = d.locateValues;
   sought.resize(values.size());

@@ -371,9 +371,32 @@ TEST_F(CompletionStatementTest, DrivingStatementSelectsByFlagAndVersion) {
     EXPECT_TRUE(std::holds_alternative<TDateTime>(query_.FieldByName("DT_INIC_VIGN").AsVariant()));
   }
   std::sort(rows.begin(), rows.end());
-  // "=" on text tells letter case apart ('s' is not 'S'); ">=" orders byte by
-  // byte, so "10.0.0" and null stay out and "3.1.5" comes in.
-  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2008-03-01|1|7|3"}));
+  // "=" on the flag ignores letter case ('s' is 'S'); ">=" orders digits byte
+  // by byte, so "10.0.0" and null stay out and "3.1.5" comes in.
+  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2006-03-01|3|1|1", "O'1|2008-03-01|1|7|3"}));
+}
+
+// The key columns' collation is their index's: the item query stays a
+// search of the primary key, with the date alone or with a time of day.
+TEST_F(CompletionStatementTest, ItemStatementSearchesThePrimaryKey) {
+  for (const char* start : {"#03/01/2006#", "#03/01/2006 14:30:00#"}) {
+    SCOPED_TRACE(start);
+    query_.SQL.Clear();
+    query_.SQL.Add("EXPLAIN QUERY PLAN SELECT * FROM TB_ITEM_DESP_REAJUSTE");
+    query_.SQL.Add("where");
+    query_.SQL.Add("NR_REGS_OPER = 'O''1'");
+    query_.SQL.Add(std::string(" and DT_INIC_VIGN =") + start);
+    query_.SQL.Add(" and SEQ_COMUNICADO = 1");
+    query_.SQL.Add(" and SEQ_Plano      = 1");
+    query_.SQL.Add(" and SEQ_REAJUSTE   = 1");
+    query_.SQL.Add("order by  SEQ_COMUNICADO");
+    std::vector<std::string> plan;
+    for (query_.Open(); !query_.Eof(); query_.Next()) plan.push_back(query_.FieldByName("detail").AsString());
+    EXPECT_EQ(plan, std::vector<std::string>{
+                        "SEARCH TABLE TB_ITEM_DESP_REAJUSTE USING INDEX sqlite_autoindex_TB_ITEM_DESP_REAJUSTE_1"
+                        " (NR_REGS_OPER=? AND DT_INIC_VIGN=? AND SEQ_COMUNICADO=? AND SEQ_PLANO=? AND"
+                        " SEQ_REAJUSTE=?)"});
+  }
 }
 
 TEST_F(CompletionStatementTest, ItemStatementFindsTheItemsOfOneReadjustmentByItsDate) {

@@ -81,6 +81,7 @@ TEST_F(CompleteExpenseItemsTest, QualifyingReadjustmentsGetTheMissingCodesInOrde
       {"1", "'S'", "2.0.7", {2}, {2}},
       {"1", "'S'", "10.0.0", {}, {}},
       {"1", "'S'", "3.0.0", {}, kAll},
+      {"1", "'s'", "3.0.0", {}, kAll},  // the flag compares without regard to case
       {"1", "'S'", "3.1.5", {2, 7}, {2, 7, 6, 3, 4, 5, 37, 34, 16, 20, 21, 22, 38, 23, 35}},
       {"1",
        "'S'",
