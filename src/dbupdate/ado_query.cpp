@@ -312,6 +312,8 @@ struct TADOQuery::Impl {
         return std::holds_alternative<std::int64_t>(value);
       case TFieldType::ftFloat:
         return std::holds_alternative<double>(value);
+      case TFieldType::ftCurrency:
+        return false;  // every amount is rounded to the fixed point
       case TFieldType::ftDateTime:
         return std::holds_alternative<TDateTime>(value);
       case TFieldType::ftBoolean:

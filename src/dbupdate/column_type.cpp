@@ -28,7 +28,7 @@ constexpr std::array<std::pair<const char*, TFieldType>, 27> kKnownTypes{{
     {"LONGTEXT", TFieldType::ftString},
     {"DOUBLE", TFieldType::ftFloat},     {"REAL", TFieldType::ftFloat},
     {"FLOAT", TFieldType::ftFloat},      {"SINGLE", TFieldType::ftFloat},
-    {"CURRENCY", TFieldType::ftFloat},   {"MONEY", TFieldType::ftFloat},
+    {"CURRENCY", TFieldType::ftCurrency}, {"MONEY", TFieldType::ftCurrency},
     {"NUMERIC", TFieldType::ftFloat},    {"DECIMAL", TFieldType::ftFloat},
     {"DATETIME", TFieldType::ftDateTime}, {"DATE", TFieldType::ftDateTime},
     {"TIME", TFieldType::ftDateTime},
