@@ -78,6 +78,7 @@ struct TADOQuery::Impl {
 
   State state = State::kClosed;
   TADOConnection* connection = nullptr;  // the one the result was opened on
+  std::string tableName;  // of a single-table result, for messages; else empty
   std::vector<TVariant> parameters;
   CachedStatement stream;
   std::int64_t streamPosition = -1;  // position of the statement's current row
@@ -125,6 +126,7 @@ struct TADOQuery::Impl {
     const int columns = sqlite3_column_count(stream.get());
     if (columns == 0) ThrowDataset("The statement returns no rows");
     BindParameters(stream.get());
+    tableName = table;
     rowidColumn = table.empty() ? -1 : columns - 1;
     const int visible = table.empty() ? columns : columns - 1;
     if (RetiredColumnsFit(visible)) {
@@ -208,7 +210,7 @@ struct TADOQuery::Impl {
     } else {
       eof = true;
       streamEnded = true;
-      ThrowEngineError(connection->Handle(), rc);
+      ThrowEngineError(connection->Handle(), rc, tableName);
     }
   }
 
@@ -249,7 +251,7 @@ struct TADOQuery::Impl {
       if (rc == SQLITE_ROW) {
         for (size_t i = 0; i < fields.size(); ++i) (*storedValues)[i] = ReadColumn(row.get(), static_cast<int>(i));
       } else {
-        CheckEngine(connection->Handle(), rc);  // a row deleted meanwhile reads as nulls
+        CheckEngine(connection->Handle(), rc, tableName);  // a row deleted meanwhile reads as nulls
       }
     }
     return *storedValues;

@@ -256,7 +256,7 @@ TEST_F(QueryTest, OpeningAStatementWithoutRowsFailsBeforeRunningIt) {
   EXPECT_EQ(Rows(connection_, "SELECT count(*) FROM TA_SISTEMA"), std::vector<std::string>{"1"});
   query_.SQL.Clear();
   query_.SQL.Add("SELECT * FROM TB_NADA");
-  EXPECT_EQ(ErrorOf([&] { query_.Open(); }), "no such table: TB_NADA");
+  EXPECT_EQ(ErrorOf([&] { query_.Open(); }), "no such table: TB_NADA (" + connection_.FileName() + ")");
   TADOQuery orphan;
   orphan.SQL.Add("SELECT 1");
   EXPECT_EQ(ErrorOf([&] { orphan.Open(); }), "Missing Connection or ConnectionString");
@@ -363,7 +363,8 @@ TEST_F(QueryTest, AFailedPostKeepsTheRowsPostedBeforeIt) {
   }
   query_.Append();
   query_.FieldByName("NR_REGS_OPER").SetAsString("2");
-  EXPECT_EQ(ErrorOf([&] { query_.Post(); }), "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER");
+  EXPECT_EQ(ErrorOf([&] { query_.Post(); }),
+            "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (" + connection_.FileName() + ")");
   // Another connection sees the three rows while this one is still open.
   TADOConnection other;
   Configure(other, connection_.FileName());
