@@ -53,8 +53,9 @@ int StrToInt(const std::string& text) {
   while (first != last && *first == ' ') ++first;
   const bool negative = first != last && *first == '-';
   if (first != last && (*first == '+' || *first == '-')) ++first;
-  const int base = HexPrefixLength(first, last) > 0 ? 16 : 10;
-  first += HexPrefixLength(first, last);
+  const std::ptrdiff_t hexPrefix = HexPrefixLength(first, last);
+  const int base = hexPrefix > 0 ? 16 : 10;
+  first += hexPrefix;
   // Unsigned: a second sign is not a digit.
   std::uint64_t magnitude = 0;
   const auto [end, error] = std::from_chars(first, last, magnitude, base);
