@@ -19,7 +19,11 @@ void AppendBytes(std::string& key, const T& value) {
 }
 
 void AppendFolded(std::string& key, const std::string& text) {
-  for (const char c : text) key += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  const size_t start = key.size();
+  key += text;
+  for (size_t i = start; i < key.size(); ++i) {
+    if (key[i] >= 'A' && key[i] <= 'Z') key[i] = static_cast<char>(key[i] + ('a' - 'A'));
+  }
 }
 
 }  // namespace
