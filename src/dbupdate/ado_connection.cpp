@@ -42,6 +42,10 @@ off_t RequireFile(const std::string& path) {
   return info.st_size;
 }
 
+void CheckOpening(sqlite3* db, int rc, const std::string& path) {
+  if (rc != SQLITE_OK) ThrowOpenError(db, rc, path);
+}
+
 // Opens without ever creating, keys, and reads once: a wrong key or a
 // foreign file shows only when the first page is read.
 EngineHandle OpenEngine(const std::string& path, const std::string& password) {
@@ -51,12 +55,12 @@ EngineHandle OpenEngine(const std::string& path, const std::string& password) {
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, KeepAliveVfsName());
   EngineHandle db(raw);
-  if (rc != SQLITE_OK) ThrowEngineError(db.get(), rc, path);
+  CheckOpening(db.get(), rc, path);
   if (!password.empty()) {
-    CheckEngine(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
+    CheckOpening(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
   }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  CheckEngine(db.get(), sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), path);
+  CheckOpening(db.get(), sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), path);
   return db;
 }
 
@@ -73,7 +77,7 @@ struct TADOConnection::Impl {
   std::vector<TADOQuery*> queries;
   int pendingPosts = 0;
 
-  void Exec(const char* sql) { CheckEngine(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), fileName); }
+  void Exec(const char* sql) { CheckEngine(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr)); }
 };
 
 TADOConnection::TADOConnection() : impl_(std::make_unique<Impl>()) {}

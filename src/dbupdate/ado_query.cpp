@@ -78,6 +78,7 @@ struct TADOQuery::Impl {
 
   State state = State::kClosed;
   TADOConnection* connection = nullptr;  // the one the result was opened on
+  std::string tableName;  // of a single-table result, for messages; else empty
   std::vector<TVariant> parameters;
   CachedStatement stream;
   std::int64_t streamPosition = -1;  // position of the statement's current row
@@ -103,6 +104,7 @@ struct TADOQuery::Impl {
   std::string locateKeys;
   std::vector<int> locateColumns;
   std::vector<TFieldType> locateTypes;
+  std::vector<char> locateIgnoreCase;  // per key: a NOCASE text column
   std::vector<TVariant> locateValues;
 
   // A row read by rowid; position -1 for an appended row.
@@ -124,6 +126,7 @@ struct TADOQuery::Impl {
     const int columns = sqlite3_column_count(stream.get());
     if (columns == 0) ThrowDataset("The statement returns no rows");
     BindParameters(stream.get());
+    tableName = table;
     rowidColumn = table.empty() ? -1 : columns - 1;
     const int visible = table.empty() ? columns : columns - 1;
     if (RetiredColumnsFit(visible)) {
@@ -207,7 +210,7 @@ struct TADOQuery::Impl {
     } else {
       eof = true;
       streamEnded = true;
-      ThrowEngineError(connection->Handle(), rc);
+      ThrowEngineError(connection->Handle(), rc, tableName);
     }
   }
 
@@ -248,7 +251,7 @@ struct TADOQuery::Impl {
       if (rc == SQLITE_ROW) {
         for (size_t i = 0; i < fields.size(); ++i) (*storedValues)[i] = ReadColumn(row.get(), static_cast<int>(i));
       } else {
-        CheckEngine(connection->Handle(), rc);  // a row deleted meanwhile reads as nulls
+        CheckEngine(connection->Handle(), rc, tableName);  // a row deleted meanwhile reads as nulls
       }
     }
     return *storedValues;
@@ -311,6 +314,8 @@ struct TADOQuery::Impl {
         return std::holds_alternative<std::int64_t>(value);
       case TFieldType::ftFloat:
         return std::holds_alternative<double>(value);
+      case TFieldType::ftCurrency:
+        return false;  // every amount is rounded to the fixed point
       case TFieldType::ftDateTime:
         return std::holds_alternative<TDateTime>(value);
       case TFieldType::ftBoolean:
@@ -465,13 +470,16 @@ void TADOQuery::ResolveLocateKeys(const std::string& keys) {
   if (!d.locateColumns.empty() && keys == d.locateKeys) return;
   std::vector<int> columns;
   std::vector<TFieldType> types;
+  std::vector<char> ignoreCase;
   for (const std::string& name : SplitKeys(keys)) {
     TField& field = FieldByName(name);
     columns.push_back(field.index_);
     types.push_back(field.DataType());
+    ignoreCase.push_back(field.DataType() == TFieldType::ftString && ComparesWithoutCase(d.stream.get(), field.index_));
   }
   d.locateColumns = std::move(columns);
   d.locateTypes = std::move(types);
+  d.locateIgnoreCase = std::move(ignoreCase);
   d.locateKeys = keys;
 }
 
@@ -489,7 +497,7 @@ bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& val
   if (!d.locateIndex.BuiltFor(columns)) {
     CachedStatement scan(d.connection->Statements(), sqlite3_sql(d.stream.get()));
     d.BindParameters(scan.get());
-    d.locateIndex.Build(scan.get(), columns, types, d.rowidColumn);
+    d.locateIndex.Build(scan.get(), columns, types, d.locateIgnoreCase, d.rowidColumn);
   }
   std::vector<TVariant>& sought = d.locateValues;
   sought.resize(values.size());

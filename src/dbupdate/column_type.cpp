@@ -1,5 +1,7 @@
 #include "dbupdate/column_type.h"
 
+#include <sqlite3.h>
+
 #include <array>
 #include <string>
 #include <utility>
@@ -26,7 +28,7 @@ constexpr std::array<std::pair<const char*, TFieldType>, 27> kKnownTypes{{
     {"LONGTEXT", TFieldType::ftString},
     {"DOUBLE", TFieldType::ftFloat},     {"REAL", TFieldType::ftFloat},
     {"FLOAT", TFieldType::ftFloat},      {"SINGLE", TFieldType::ftFloat},
-    {"CURRENCY", TFieldType::ftFloat},   {"MONEY", TFieldType::ftFloat},
+    {"CURRENCY", TFieldType::ftCurrency}, {"MONEY", TFieldType::ftCurrency},
     {"NUMERIC", TFieldType::ftFloat},    {"DECIMAL", TFieldType::ftFloat},
     {"DATETIME", TFieldType::ftDateTime}, {"DATE", TFieldType::ftDateTime},
     {"TIME", TFieldType::ftDateTime},
@@ -56,4 +58,15 @@ TFieldType FieldTypeFromDeclared(const char* declared) {
     if (name == known) return type;
   }
   return FromAffinityWords(name);
+}
+
+bool ComparesWithoutCase(sqlite3_stmt* stmt, int column) {
+  const char* database = sqlite3_column_database_name(stmt, column);
+  const char* table = sqlite3_column_table_name(stmt, column);
+  const char* origin = sqlite3_column_origin_name(stmt, column);
+  if (database == nullptr || table == nullptr || origin == nullptr) return false;
+  const char* collation = nullptr;
+  const int rc = sqlite3_table_column_metadata(sqlite3_db_handle(stmt), database, table, origin, nullptr, &collation,
+                                               nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK && collation != nullptr && sqlite3_stricmp(collation, "NOCASE") == 0;
 }

@@ -95,6 +95,8 @@ void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour,
   second = static_cast<int>(rest % 60);
 }
 
+bool HasTimeOfDay(TDateTime value) { return value.seconds % kSecondsPerDay != 0; }
+
 size_t WriteDateTime(TDateTime value, bool withTime, char (&text)[kDateTimeLength]) {
   int year, month, day, hour, minute, second;
   DecodeDateTime(value, year, month, day, hour, minute, second);

@@ -10,6 +10,8 @@
 TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second);
 
+bool HasTimeOfDay(TDateTime value);
+
 // "YYYY-MM-DD HH:MM:SS", the stored form (always with the time).
 std::string DateTimeToStorage(TDateTime value);
 // The same text written into `text` without allocating: the stored form, or

@@ -36,9 +36,10 @@ void Fill(const std::string& path, const std::string& password, const std::vecto
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, EngineCloser> db(raw);
-  CheckEngine(db.get(), rc, path);
+  if (rc != SQLITE_OK) ThrowOpenError(db.get(), rc, path);
   if (!password.empty()) {
-    CheckEngine(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
+    const int keyed = sqlite3_key(db.get(), password.data(), static_cast<int>(password.size()));
+    if (keyed != SQLITE_OK) ThrowOpenError(db.get(), keyed, path);
   }
   // Writes the first page, so that even an empty schema leaves a database.
   RunScript(db.get(), "PRAGMA user_version = 0");

@@ -15,7 +15,8 @@ struct TDateTime {
 // A typed value; std::monostate is null.
 using TVariant = std::variant<std::monostate, std::int64_t, double, std::string, TDateTime, bool>;
 
-enum class TFieldType { ftString, ftInteger, ftFloat, ftDateTime, ftBoolean };
+// ftCurrency: a floating-point value held as a fixed point of four decimals.
+enum class TFieldType { ftString, ftInteger, ftFloat, ftCurrency, ftDateTime, ftBoolean };
 
 // An engine failure: the engine's text, its result code and the file.
 class EDatabaseError : public std::runtime_error {

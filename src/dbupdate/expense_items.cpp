@@ -33,14 +33,19 @@ void OpenDrivingQuery(TADOQuery& query) {
   query.Open();
 }
 
+// The date alone, as the statement has always carried it; a start with a
+// time of day keeps its time, or its items would never be found.
+std::string JetDateText(TDateTime start) {
+  return FormatDateTime(HasTimeOfDay(start) ? "mm/dd/yyyy hh:nn:ss" : "mm/dd/yyyy", start);
+}
+
 void OpenItemQuery(TADOQuery& items, TADOQuery& readjustment) {
   items.Close();
   items.SQL.Clear();
   items.SQL.Add("SELECT * FROM TB_ITEM_DESP_REAJUSTE");
   items.SQL.Add("where");
   items.SQL.Add("NR_REGS_OPER = " + QuotedStr(readjustment.FieldByName("NR_REGS_OPER").AsString()));
-  items.SQL.Add(" and DT_INIC_VIGN =#" +
-                FormatDateTime("mm/dd/yyyy", readjustment.FieldByName("DT_INIC_VIGN").AsDateTime()) + "#");
+  items.SQL.Add(" and DT_INIC_VIGN =#" + JetDateText(readjustment.FieldByName("DT_INIC_VIGN").AsDateTime()) + "#");
   items.SQL.Add(" and SEQ_COMUNICADO = " + readjustment.FieldByName("SEQ_COMUNICADO").AsString());
   items.SQL.Add(" and SEQ_Plano      = " + readjustment.FieldByName("SEQ_PLANO").AsString());
   items.SQL.Add(" and SEQ_REAJUSTE   = " + readjustment.FieldByName("SEQ_REAJUSTE").AsString());

@@ -44,6 +44,10 @@ std::int64_t FloatToInteger(double value) {
   return static_cast<std::int64_t>(value);
 }
 
+// Ten-thousandths in a signed 64-bit count, as the old engine held amounts.
+constexpr long double kCurrencyScale = 10000.0L;
+constexpr long double kCurrencyLimit = 9223372036854775807.0L;
+
 }  // namespace
 
 bool IsNullValue(const TVariant& value) { return std::holds_alternative<std::monostate>(value); }
@@ -123,6 +127,24 @@ double VariantToFloat(const TVariant& value) {
                     value);
 }
 
+// The product is taken in long double, whose 64-bit mantissa holds every
+// count up to the limit, so the range test is exact.
+double RoundCurrency(double value) {
+  const long double scaled = static_cast<long double>(value) * kCurrencyScale;
+  if (!(std::fabs(scaled) <= kCurrencyLimit)) ThrowNotValid(FloatToText(value), "currency value");
+  const long double count = std::nearbyint(scaled);  // the default rounding: half to even
+  if (count == 0) return 0.0;  // never -0, whose text form is "-0"
+  return static_cast<double>(count) / static_cast<double>(kCurrencyScale);
+}
+
+double VariantToCurrency(const TVariant& value) {
+  try {
+    return RoundCurrency(VariantToFloat(value));
+  } catch (const EConvertError&) {
+    ThrowNotValid(VariantToString(value), "currency value");
+  }
+}
+
 bool VariantToBoolean(const TVariant& value) {
   return std::visit(Overloaded{
                         [](std::monostate) { return false; },
@@ -161,6 +183,8 @@ TVariant ConvertToFieldType(TVariant value, TFieldType type) {
       return VariantToInteger(value);
     case TFieldType::ftFloat:
       return VariantToFloat(value);
+    case TFieldType::ftCurrency:
+      return VariantToCurrency(value);
     case TFieldType::ftDateTime:
       return VariantToDateTime(value);
     case TFieldType::ftBoolean:

@@ -21,9 +21,18 @@ TDateTime TextToDateTime(const std::string& text);
 // text form of null, is false.
 bool TextToBoolean(const std::string& text);
 
+// An amount of a CURRENCY or MONEY column: the value as a fixed point of
+// four decimals (the old engine kept it as a 64-bit count of ten-thousandths),
+// rounded half to even: 12.345678 gives 12.3457, 0.1 + 0.2 gives 0.3.
+// Outside +-922,337,203,685,477.5807 (or not a number) it throws
+// EConvertError "'<value>' is not a valid currency value".
+double RoundCurrency(double value);
+
 // Null reads as 0, 0.0, false and the zero date-time.
 std::int64_t VariantToInteger(const TVariant& value);
 double VariantToFloat(const TVariant& value);
+// RoundCurrency of the value read as a number; the error names the value.
+double VariantToCurrency(const TVariant& value);
 bool VariantToBoolean(const TVariant& value);
 TDateTime VariantToDateTime(const TVariant& value);
 

@@ -18,6 +18,14 @@ void AppendBytes(std::string& key, const T& value) {
   key.append(bytes, sizeof(T));
 }
 
+void AppendFolded(std::string& key, const std::string& text) {
+  const size_t start = key.size();
+  key += text;
+  for (size_t i = start; i < key.size(); ++i) {
+    if (key[i] >= 'A' && key[i] <= 'Z') key[i] = static_cast<char>(key[i] + ('a' - 'A'));
+  }
+}
+
 }  // namespace
 
 // Cheap when there is nothing to drop: Post calls it for every row.
@@ -25,12 +33,13 @@ void LocateIndex::Clear() {
   if (!built_ && rows_.empty()) return;
   built_ = false;
   columns_.clear();
+  ignoreCase_.clear();
   std::unordered_map<std::string, RowRef>().swap(rows_);  // gives the buckets back too
 }
 
 // Each value is tagged with its type, so that equal bytes of different
 // types never match; a text carries its length, so keys cannot run together.
-void LocateIndex::AppendKey(std::string& key, const TVariant& typed) {
+void LocateIndex::AppendKey(std::string& key, const TVariant& typed, bool ignoreCase) {
   key += static_cast<char>('0' + typed.index());
   if (const auto* i = std::get_if<std::int64_t>(&typed)) {
     AppendBytes(key, *i);
@@ -38,7 +47,8 @@ void LocateIndex::AppendKey(std::string& key, const TVariant& typed) {
     AppendBytes(key, *d == 0.0 ? 0.0 : *d);
   } else if (const auto* s = std::get_if<std::string>(&typed)) {
     AppendBytes(key, s->size());
-    key += *s;
+    if (ignoreCase) AppendFolded(key, *s);
+    else key += *s;
   } else if (const auto* t = std::get_if<TDateTime>(&typed)) {
     AppendBytes(key, t->seconds);
   } else if (const auto* b = std::get_if<bool>(&typed)) {
@@ -47,15 +57,18 @@ void LocateIndex::AppendKey(std::string& key, const TVariant& typed) {
 }
 
 void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns, const std::vector<TFieldType>& types,
-                        int rowidColumn) {
+                        const std::vector<char>& ignoreCase, int rowidColumn) {
   Clear();
+  ignoreCase_ = ignoreCase;
   std::string key;
   std::int64_t position = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     key.clear();
     try {
-      for (size_t i = 0; i < columns.size(); ++i) AppendKey(key, ConvertToFieldType(ReadColumn(stmt, columns[i]), types[i]));
+      for (size_t i = 0; i < columns.size(); ++i) {
+        AppendKey(key, ConvertToFieldType(ReadColumn(stmt, columns[i]), types[i]), ignoreCase_[i] != 0);
+      }
       const std::int64_t rowid = rowidColumn >= 0 ? sqlite3_column_int64(stmt, rowidColumn) : 0;
       rows_.try_emplace(key, RowRef{position, rowid});
     } catch (const EConvertError&) {
@@ -71,7 +84,7 @@ void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns, con
 
 std::optional<LocateIndex::RowRef> LocateIndex::Find(const std::vector<TVariant>& typedValues) const {
   soughtKey_.clear();
-  for (const TVariant& value : typedValues) AppendKey(soughtKey_, value);
+  for (size_t i = 0; i < typedValues.size(); ++i) AppendKey(soughtKey_, typedValues[i], ignoreCase_[i] != 0);
   const auto found = rows_.find(soughtKey_);
   if (found == rows_.end()) return std::nullopt;
   return found->second;

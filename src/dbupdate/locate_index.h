@@ -24,15 +24,18 @@ class LocateIndex {
   void Clear();
   // Steps `stmt` from its start to its end. Key i is column columns[i]
   // converted to types[i]; a row whose key values do not convert is left
-  // out (no sought value can equal them). The first row of a key wins.
+  // out (no sought value can equal them). A text key with ignoreCase[i]
+  // set matches without regard to the case of ASCII letters, as the
+  // column's NOCASE collation compares. The first row of a key wins.
   void Build(sqlite3_stmt* stmt, const std::vector<int>& columns, const std::vector<TFieldType>& types,
-             int rowidColumn);
+             const std::vector<char>& ignoreCase, int rowidColumn);
   // `typedValues` already converted to the key columns' types.
   std::optional<RowRef> Find(const std::vector<TVariant>& typedValues) const;
 
  private:
-  static void AppendKey(std::string& key, const TVariant& typed);
+  static void AppendKey(std::string& key, const TVariant& typed, bool ignoreCase);
   bool built_ = false;
+  std::vector<char> ignoreCase_;
   mutable std::string soughtKey_;  // reused by Find
   std::vector<int> columns_;
   std::unordered_map<std::string, RowRef> rows_;

@@ -19,9 +19,9 @@ void RunScript(sqlite3* db, const std::string& sql) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-      const std::string message = sqlite3_errmsg(db);
+      const EDatabaseError error = EngineError(db, rc);
       sqlite3_finalize(stmt);
-      throw EDatabaseError(message, rc);
+      throw error;
     }
     sqlite3_finalize(stmt);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dbupdate/ado_connection.h"
+#include "dbupdate/engine_error.h"
 #include "dbupdate/engine_values.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string FindStoredTableName(TADOConnection& connection, const std::string& n
 }
 
 TableWriter::TableWriter(TADOConnection& connection, const std::string& table, const std::vector<std::string>& columns)
-    : connection_(connection), table_(Quoted(table)) {
+    : connection_(connection), tableName_(table), table_(Quoted(table)) {
   for (const std::string& column : columns) columns_.push_back(Quoted(column));
   rowByIdSql_ = "SELECT *, _rowid_ FROM " + table_ + " WHERE _rowid_ = ?";
 }
@@ -119,12 +120,12 @@ void TableWriter::Run(sqlite3_stmt* stmt) {
     connection_.RowPosted();
     return;
   }
-  std::string message = sqlite3_errmsg(connection_.Handle());
+  const EDatabaseError refused = EngineError(connection_.Handle(), rc, tableName_);
   sqlite3_reset(stmt);
   try {
     connection_.Commit();
   } catch (const EDatabaseError& commitError) {
-    message += "; " + std::string(commitError.what());
+    throw EDatabaseError(std::string(refused.what()) + "; " + commitError.what(), rc, refused.file());
   }
-  throw EDatabaseError(message, rc, connection_.FileName());
+  throw refused;
 }

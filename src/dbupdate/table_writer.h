@@ -2,7 +2,8 @@
 // Row writes of a query that reads one table: INSERT, UPDATE and DELETE by
 // rowid, each prepared once per set of assigned columns while the query is
 // open. Writes join the connection's pending transaction; a write the
-// engine refuses commits the rows stored before it, then throws.
+// engine refuses commits the rows stored before it, then throws with the
+// table and the file in the message.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,7 +36,8 @@ class TableWriter {
   void Run(sqlite3_stmt* stmt);
 
   TADOConnection& connection_;
-  std::string table_;
+  std::string tableName_;  // as stored, for messages
+  std::string table_;      // quoted, for statements
   std::vector<std::string> columns_;
   std::string rowByIdSql_;
   std::map<std::vector<char>, CachedStatement> inserts_;

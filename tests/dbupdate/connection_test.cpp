@@ -327,7 +327,7 @@ TEST_F(ConnectionTest, ExecuteRunsStatementsWithJetDates) {
     connection.Execute("INSERT INTO TB_NADA VALUES (1)");
     ADD_FAILURE();
   } catch (const EDatabaseError& error) {
-    EXPECT_STREQ(error.what(), "no such table: TB_NADA");
+    EXPECT_EQ(std::string(error.what()), "no such table: TB_NADA (" + path + ")");
   }
 }
 

@@ -1,9 +1,11 @@
-// Locate: exact matches of typed values, from an index built once per result.
+// Locate: matches of typed values as their columns compare them, from an
+// index built once per result.
 #include <functional>
 
 #include "db_test_support.h"
 #include "dbupdate/ado_query.h"
 #include "dbupdate/date_time.h"
+#include "dbupdate/field_conversion.h"
 
 namespace {
 
@@ -14,7 +16,11 @@ class LocateTest : public DbQueryTest {
         "ZEB.mdb", ApplicationSchema() +
                        "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO, NR_REG_PLANO) VALUES"
                        " ('123456', 1, '4567'), ('123456', 2, '999999999'), ('ABC', 1, 'abc-1'),"
-                       " ('abc', 1, 'abc-lower'), ('1234567', 1, 'longer');"
+                       " ('Ç', 1, 'cedilha'), ('1234567', 1, 'longer');"
+                       // A table as a schema without the collation made it.
+                       "CREATE TABLE TB_PLANO_ANTIGO (NR_REGS_OPER VARCHAR(20), SEQ_PLANO INTEGER,"
+                       " NR_REG_PLANO VARCHAR(20));"
+                       "INSERT INTO TB_PLANO_ANTIGO VALUES ('ABC', 1, 'abc-1'), ('abc', 1, 'abc-lower');"
                        "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
                        " ('123456', '2006-03-01 00:00:00', 1, '3.0.0'),"
                        " ('123456', '2005-03-01 00:00:00', 1, '2.0.7'),"
@@ -25,27 +31,42 @@ class LocateTest : public DbQueryTest {
   }
 };
 
-TEST_F(LocateTest, PlanLookupMatchesBothKeysExactly) {
-  OpenQuery("SELECT * FROM TB_PLANO_REAJUSTE");
+// Each key compares as its column does: texts without regard to ASCII
+// letter case on a NOCASE column (the shipped schema), exactly on any other
+// column or expression; no partial match anywhere.
+TEST_F(LocateTest, PlanLookupMatchesBothKeysAsTheirColumnsCompare) {
+  const std::string shipped = "SELECT * FROM TB_PLANO_REAJUSTE";
+  const std::string binary = "SELECT * FROM TB_PLANO_ANTIGO";
+  const std::string expression =
+      "SELECT SEQ_PLANO, NR_REGS_OPER || '' AS NR_REGS_OPER, NR_REG_PLANO FROM TB_PLANO_REAJUSTE";
   struct Row {
+    const std::string& statement;
     std::vector<TVariant> values;
     const char* found;  // NR_REG_PLANO of the row found, or nullptr
   };
   const Row rows[] = {
-      {{std::int64_t{2}, std::string("123456")}, "999999999"},
-      {{std::int64_t{1}, std::string("123456")}, "4567"},
-      {{std::int64_t{1}, std::string("ABC")}, "abc-1"},
-      {{std::int64_t{1}, std::string("abc")}, "abc-lower"},
-      {{std::string("1"), std::string("1234567")}, "longer"},  // converted to the column's type
-      {{std::int64_t{3}, std::string("123456")}, nullptr},
-      {{std::int64_t{1}, std::string("12345")}, nullptr},     // no partial match
-      {{std::int64_t{1}, std::string("123456 ")}, nullptr},
-      {{std::int64_t{1}, std::string("Abc")}, nullptr},       // letter case counts
-      {{std::string("x"), std::string("123456")}, nullptr},   // no integer is "x"
-      {{TVariant{}, std::string("123456")}, nullptr},
+      {shipped, {std::int64_t{2}, std::string("123456")}, "999999999"},
+      {shipped, {std::int64_t{1}, std::string("123456")}, "4567"},
+      {shipped, {std::int64_t{1}, std::string("ABC")}, "abc-1"},
+      {shipped, {std::int64_t{1}, std::string("abc")}, "abc-1"},
+      {shipped, {std::int64_t{1}, std::string("aBc")}, "abc-1"},
+      {shipped, {std::string("1"), std::string("1234567")}, "longer"},  // converted to the column's type
+      {shipped, {std::int64_t{1}, std::string("Ç")}, "cedilha"},
+      {shipped, {std::int64_t{1}, std::string("ç")}, nullptr},  // the collation knows ASCII only
+      {shipped, {std::int64_t{3}, std::string("123456")}, nullptr},
+      {shipped, {std::int64_t{1}, std::string("12345")}, nullptr},  // no partial match
+      {shipped, {std::int64_t{1}, std::string("123456 ")}, nullptr},
+      {shipped, {std::string("x"), std::string("123456")}, nullptr},  // no integer is "x"
+      {shipped, {TVariant{}, std::string("123456")}, nullptr},
+      {binary, {std::int64_t{1}, std::string("ABC")}, "abc-1"},
+      {binary, {std::int64_t{1}, std::string("abc")}, "abc-lower"},
+      {binary, {std::int64_t{1}, std::string("aBc")}, nullptr},
+      {expression, {std::int64_t{1}, std::string("ABC")}, "abc-1"},
+      {expression, {std::int64_t{1}, std::string("abc")}, nullptr},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.found == nullptr ? "miss" : row.found);
+    SCOPED_TRACE(row.statement + " " + VariantToString(row.values[1]));
+    if (!query_.Active() || query_.SQL.Text() != row.statement) OpenQuery(row.statement);
     const bool found = query_.Locate("SEQ_Plano;nr_regs_oper", row.values);
     EXPECT_EQ(found, row.found != nullptr);
     if (found) {

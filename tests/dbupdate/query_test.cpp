@@ -77,6 +77,63 @@ TEST_F(QueryTest, WrittenValuesAreStoredInTheColumnsOwnForm) {
   }
 }
 
+// Amounts are a fixed point of four decimals, as the old engine kept them:
+// rounded half to even on write, refused beyond its 64-bit range, and
+// rounded on reading a value that another program stored.
+TEST_F(QueryTest, CurrencyColumnsHoldFourDecimals) {
+  OpenDatabase(kTypesSchema);
+  struct Row {
+    std::function<void(TField&)> write;
+    const char* stored;  // an SQL literal equal to the stored value, or the error
+  };
+  const Row rows[] = {
+      {[](TField& f) { f.SetAsFloat(12.345678); }, "12.3457"},
+      {[](TField& f) { f.SetAsFloat(0.1 + 0.2); }, "0.3"},
+      {[](TField& f) { f.SetAsString("12.345678"); }, "12.3457"},
+      {[](TField& f) { f.SetAsVariant(std::string("-12.345678")); }, "-12.3457"},
+      {[](TField& f) { f.SetAsFloat(1.03125); }, "1.0312"},  // a tie goes to the even digit
+      {[](TField& f) { f.SetAsFloat(1.09375); }, "1.0938"},
+      {[](TField& f) { f.SetAsFloat(-0.00004); }, "0"},
+      {[](TField& f) { f.SetAsInteger(5); }, "5"},
+      {[](TField& f) { f.SetAsFloat(922337203685477.5); }, "922337203685477.5"},
+      {[](TField& f) { f.SetAsFloat(-922337203685477.5); }, "-922337203685477.5"},
+      {[](TField& f) { f.SetAsFloat(922337203685478.0); }, "'922337203685478' is not a valid currency value"},
+      {[](TField& f) { f.SetAsInteger(-922337203685478); }, "'-922337203685478' is not a valid currency value"},
+      // The double nearest to the limit's text is beyond the limit.
+      {[](TField& f) { f.SetAsString("922337203685477.5807"); },
+       "'922337203685477.5807' is not a valid currency value"},
+      {[](TField& f) { f.SetAsString("1e20"); }, "'1e20' is not a valid currency value"},
+      {[](TField& f) { f.SetAsString("x"); }, "'x' is not a valid currency value"},
+      {[](TField& f) { f.SetAsDateTime(EncodeDateTime(2006, 3, 1)); }, "'2006-03-01' is not a valid currency value"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    connection_.Execute("DELETE FROM TIPOS");
+    OpenQuery("SELECT * FROM TIPOS");
+    query_.Append();
+    const std::string error = ErrorOf([&] { row.write(query_.FieldByName("C")); });
+    if (error != "no error") {
+      EXPECT_EQ(error, row.stored);
+      EXPECT_TRUE(query_.FieldByName("C").IsNull());  // the refused value left nothing
+      continue;
+    }
+    query_.Post();
+    EXPECT_EQ(Rows(connection_, std::string("SELECT C = ") + row.stored + " FROM TIPOS"), std::vector<std::string>{"1"});
+    OpenQuery("SELECT * FROM TIPOS");
+    EXPECT_EQ(query_.FieldByName("C").AsFloat(), std::stod(row.stored));
+  }
+
+  connection_.Execute("DELETE FROM TIPOS; INSERT INTO TIPOS (C) VALUES (12.345678), (0.1 + 0.2), (1e20)");
+  OpenQuery("SELECT C FROM TIPOS");
+  EXPECT_EQ(query_.Fields(0).AsFloat(), 12.3457);
+  EXPECT_EQ(query_.Fields(0).AsVariant(), TVariant(12.3457));
+  query_.Next();
+  EXPECT_EQ(query_.Fields(0).AsString(), "0.3");
+  query_.Next();
+  EXPECT_EQ(ErrorOf([&] { query_.Fields(0).AsFloat(); }), "'1e+20' is not a valid currency value");
+  EXPECT_EQ(query_.Fields(0).AsString(), "1e+20");  // shown as stored
+}
+
 TEST_F(QueryTest, NullReadsAsEmptyZeroAndFalse) {
   OpenDatabase(std::string(kTypesSchema) + "INSERT INTO TIPOS (I) VALUES (NULL);");
   OpenQuery("SELECT * FROM TIPOS");
@@ -199,7 +256,7 @@ TEST_F(QueryTest, OpeningAStatementWithoutRowsFailsBeforeRunningIt) {
   EXPECT_EQ(Rows(connection_, "SELECT count(*) FROM TA_SISTEMA"), std::vector<std::string>{"1"});
   query_.SQL.Clear();
   query_.SQL.Add("SELECT * FROM TB_NADA");
-  EXPECT_EQ(ErrorOf([&] { query_.Open(); }), "no such table: TB_NADA");
+  EXPECT_EQ(ErrorOf([&] { query_.Open(); }), "no such table: TB_NADA (" + connection_.FileName() + ")");
   TADOQuery orphan;
   orphan.SQL.Add("SELECT 1");
   EXPECT_EQ(ErrorOf([&] { orphan.Open(); }), "Missing Connection or ConnectionString");
@@ -306,7 +363,8 @@ TEST_F(QueryTest, AFailedPostKeepsTheRowsPostedBeforeIt) {
   }
   query_.Append();
   query_.FieldByName("NR_REGS_OPER").SetAsString("2");
-  EXPECT_EQ(ErrorOf([&] { query_.Post(); }), "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER");
+  EXPECT_EQ(ErrorOf([&] { query_.Post(); }),
+            "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (" + connection_.FileName() + ")");
   // Another connection sees the three rows while this one is still open.
   TADOConnection other;
   Configure(other, connection_.FileName());
@@ -371,9 +429,32 @@ TEST_F(CompletionStatementTest, DrivingStatementSelectsByFlagAndVersion) {
     EXPECT_TRUE(std::holds_alternative<TDateTime>(query_.FieldByName("DT_INIC_VIGN").AsVariant()));
   }
   std::sort(rows.begin(), rows.end());
-  // "=" on text tells letter case apart ('s' is not 'S'); ">=" orders byte by
-  // byte, so "10.0.0" and null stay out and "3.1.5" comes in.
-  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2008-03-01|1|7|3"}));
+  // "=" on the flag ignores letter case ('s' is 'S'); ">=" orders digits byte
+  // by byte, so "10.0.0" and null stay out and "3.1.5" comes in.
+  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2006-03-01|3|1|1", "O'1|2008-03-01|1|7|3"}));
+}
+
+// The key columns' collation is their index's: the item query stays a
+// search of the primary key, with the date alone or with a time of day.
+TEST_F(CompletionStatementTest, ItemStatementSearchesThePrimaryKey) {
+  for (const char* start : {"#03/01/2006#", "#03/01/2006 14:30:00#"}) {
+    SCOPED_TRACE(start);
+    query_.SQL.Clear();
+    query_.SQL.Add("EXPLAIN QUERY PLAN SELECT * FROM TB_ITEM_DESP_REAJUSTE");
+    query_.SQL.Add("where");
+    query_.SQL.Add("NR_REGS_OPER = 'O''1'");
+    query_.SQL.Add(std::string(" and DT_INIC_VIGN =") + start);
+    query_.SQL.Add(" and SEQ_COMUNICADO = 1");
+    query_.SQL.Add(" and SEQ_Plano      = 1");
+    query_.SQL.Add(" and SEQ_REAJUSTE   = 1");
+    query_.SQL.Add("order by  SEQ_COMUNICADO");
+    std::vector<std::string> plan;
+    for (query_.Open(); !query_.Eof(); query_.Next()) plan.push_back(query_.FieldByName("detail").AsString());
+    EXPECT_EQ(plan, std::vector<std::string>{
+                        "SEARCH TABLE TB_ITEM_DESP_REAJUSTE USING INDEX sqlite_autoindex_TB_ITEM_DESP_REAJUSTE_1"
+                        " (NR_REGS_OPER=? AND DT_INIC_VIGN=? AND SEQ_COMUNICADO=? AND SEQ_PLANO=? AND"
+                        " SEQ_REAJUSTE=?)"});
+  }
 }
 
 TEST_F(CompletionStatementTest, ItemStatementFindsTheItemsOfOneReadjustmentByItsDate) {

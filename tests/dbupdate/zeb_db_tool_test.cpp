@@ -65,7 +65,8 @@ TEST_F(ZebDbToolTest, ErrorsGoToStandardErrorWithStatusOne) {
   const Row rows[] = {
       {{"create", db, Source("db/schema.sql")}, "zeb-db: O arquivo " + db.toStdString() + " já existe.\n"},
       {{"tables", db}, "zeb-db: file is encrypted or is not a database: " + db.toStdString() + "\n"},
-      {{"--password=outra", "query", db, "SELECT * FROM TB_NADA"}, "zeb-db: no such table: TB_NADA\n"},
+      {{"--password=outra", "query", db, "SELECT * FROM TB_NADA"},
+       "zeb-db: no such table: TB_NADA (" + db.toStdString() + ")\n"},
       {{"tables", File("nada.mdb")}, "zeb-db: O arquivo " + Path("nada.mdb") + " não foi encontrado.\n"},
   };
   for (const Row& row : rows) {

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <functional>
 
+#include "dbupdate/ado_connection.h"
+#include "dbupdate/ado_query.h"
+#include "dbupdate/app_db.h"
 #include "install_fixture.h"
 #include "safety/safety_support.h"
 #include "sweep_database.h"
@@ -56,6 +59,30 @@ std::function<std::string(const THostileSetup&)> EngineSays(const std::string& t
   return [text](const THostileSetup& s) { return text + ": " + Db(s); };
 }
 
+// An engine error after opening: the text, then where it happened.
+std::function<std::string(const THostileSetup&)> EngineSaysIn(const std::string& text,
+                                                               std::string (*file)(const THostileSetup&)) {
+  return [text, file](const THostileSetup& s) { return text + " (" + file(s) + ")"; };
+}
+
+std::string StagedDb(const THostileSetup& s) { return s.temp + "/InstZEB/ZEB.mdb"; }
+
+// Overwrites bytes in the middle of the table's first page, which the
+// encryption then finds damaged.
+void DamageTable(const std::string& file, const std::string& table) {
+  TADOConnection connection;
+  connection.ConnectionString = AppDbConnectionString(file.substr(0, file.rfind('/')));
+  TADOQuery query(&connection);
+  query.SQL.Add("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+  query.Open();
+  const std::int64_t page = query.Fields(0).AsInteger();
+  query.Close();
+  connection.Close();
+  std::string bytes = ContentOf(file);
+  bytes.replace(static_cast<size_t>((page - 1) * 1024 + 512), 16, std::string(16, '\0'));
+  WriteFile(file, bytes);
+}
+
 std::function<std::string(const THostileSetup&)> StagingRefused(const char* staging, const char* reason) {
   return [staging, reason](const THostileSetup& s) {
     return "A pasta temporária de instalação " + s.temp + "/" + staging + " não pode ser usada: " + reason +
@@ -99,13 +126,26 @@ std::vector<THostileRow> Rows() {
        TEnd::stops, "Warning", Text(kNotLocated)},
       // Tables, columns and values the update does not expect.
       {"NoSystemTable", 1, [](THostileSetup& s) { WriteWithDatabase(s, "DROP TABLE TA_SISTEMA"); },
-       TEnd::stops, "Error", Text("no such table: TA_SISTEMA")},
+       TEnd::stops, "Error", EngineSaysIn("no such table: TA_SISTEMA", Db)},
       {"NoVersionColumn", 1,
        [](THostileSetup& s) {
          WriteWithDatabase(s, "DROP TABLE TA_SISTEMA; CREATE TABLE TA_SISTEMA (DE_VERSAO_SISTEMA VARCHAR(20));"
                               "INSERT INTO TA_SISTEMA VALUES ('3.0.0')");
        },
-       TEnd::stops, "Error", Text("no such column: DE_VERSAO_BANCO")},
+       TEnd::stops, "Error", EngineSaysIn("no such column: DE_VERSAO_BANCO", Db)},
+      {"DamagedItemTable", 1, [](THostileSetup& s) { DamageTable(Db(s), "TB_ITEM_DESP_REAJUSTE"); },
+       TEnd::stops, "Error", EngineSaysIn("database disk image is malformed: TB_ITEM_DESP_REAJUSTE", Db)},
+      // Keys that a file without the collation tells apart are one key in
+      // the new database.
+      {"OperatorsDifferingOnlyInCase", 1,
+       [](THostileSetup& s) {
+         WriteWithDatabase(s, "CREATE TABLE O2 (NR_REGS_OPER VARCHAR(20) NOT NULL PRIMARY KEY,"
+                              " DE_RAZAO_SOCIAL VARCHAR(120), NR_CNPJ VARCHAR(18));"
+                              "INSERT INTO O2 SELECT * FROM TB_OPERADORA;"
+                              "INSERT INTO O2 (NR_REGS_OPER) VALUES ('abc'), ('ABC');"
+                              "DROP TABLE TB_OPERADORA; ALTER TABLE O2 RENAME TO TB_OPERADORA");
+       },
+       TEnd::stops, "Error", EngineSaysIn("UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER", StagedDb)},
       {"NoOperatorTable", 1, [](THostileSetup& s) { WriteWithDatabase(s, "DROP TABLE TB_OPERADORA"); },
        TEnd::completes, "", nullptr},
       {"ColumnMissingFromATransferredTable", 1,

@@ -45,6 +45,9 @@ TEST_F(TransferTableTest, ComunicadoStampFollowsTransmissionAndTheInstalledVersi
         {"NULL", "'3.0.0'", "3.1.5"},
         {"1", "'3.1.1'", "3.1.1"},
         {"1", "'311'", "3.1.1"},
+        {"1", "' 3.1.1'", "3.1.1"},
+        {"1", "'+3.1.1'", "3.1.1"},
+        {"1", "'$137'", "3.1.1"},
         {"1", "'3.15'", "3.15"},
         {"1", "'3.1.5'", "3.1.5"},
         {"1", "NULL", ""},
@@ -178,6 +181,68 @@ TEST_F(TransferTableTest, ExpenseItemsOfStampedComunicadosKeepTheSetAndTheirAmou
                 "2006-03-01|2|38|20|3|20|3",
                 "2007-01-01|1|1|10|4|\\N|\\N",
             }));
+}
+
+// The row path rounds every amount it writes into a CURRENCY column (the
+// copied one and the one the rule carries) to four decimals, and leaves a
+// DOUBLE percentage alone; an amount beyond the fixed point's range stops
+// the transfer. The item finds its communiqué
+// although the registrations differ in letter case.
+TEST_F(TransferTableTest, AmountsArriveWithFourDecimals) {
+  struct Row {
+    std::string stored;  // VL_FRANQUIA_ITEM in the installed database
+    std::string written;  // VL_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, the percentage, or the error
+  };
+  const Row rows[] = {
+      {"12.345678", "12.3457|12.3457|2.123456"},
+      {"0.1 + 0.2", "0.3|0.3|2.123456"},
+      {"-1.03125", "-1.0312|-1.0312|2.123456"},
+      {"'7.00005'", "7|7|2.123456"},
+      {"100", "100|100|2.123456"},
+      {"1e20", "'1e+20' is not a valid currency value"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    std::filesystem::remove(InstalledDb());
+    StageNewDatabase();
+    WriteInstalledDatabase(
+        kSistemaTable + "INSERT INTO TA_SISTEMA VALUES ('3.0.0', '3.0.2');" + "CREATE TABLE TB_COMUNICADO (" +
+        kComunicadoColumns + ", VERSAO_ZEB VARCHAR(20));" + "INSERT INTO TB_COMUNICADO VALUES ('op', '2006-03-01 00:00:00', 1, 1, '3.0.0');"
+        "CREATE TABLE TB_ITEM_DESP_REAJUSTE (NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME,"
+        " SEQ_COMUNICADO INTEGER, SEQ_PLANO INTEGER, SEQ_REAJUSTE INTEGER, CD_ITEM_DESP_ASST INTEGER,"
+        " VL_FRANQUIA_ITEM CURRENCY, PC_FRANQUIA_ITEM DOUBLE);"
+        "INSERT INTO TB_ITEM_DESP_REAJUSTE VALUES ('OP', '2006-03-01 00:00:00', 1, 1, 1, 16, " +
+        row.stored + ", 2.123456);");
+    auto ctx = OpenContext();
+    ASSERT_TRUE(TransferTable(*ctx, "TB_COMUNICADO", true));
+    try {
+      TransferTable(*ctx, "TB_ITEM_DESP_REAJUSTE", true);
+      EXPECT_EQ(Rows(ctx->NewDb,
+                     "SELECT VL_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, PC_FRANQUIA_ITEM_ANTES FROM TB_ITEM_DESP_REAJUSTE"),
+                std::vector<std::string>{row.written});
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), row.written);
+    }
+  }
+}
+
+// Keys that an older file told apart by letter case are one key in the new
+// database: the second is refused, and the message says where.
+TEST_F(TransferTableTest, KeysDifferingOnlyInCaseStopTheTransferNamingTableAndFile) {
+  WriteInstalledDatabase(
+      "CREATE TABLE TB_OPERADORA (NR_REGS_OPER VARCHAR(20) PRIMARY KEY, DE_RAZAO_SOCIAL VARCHAR(120));"
+      "INSERT INTO TB_OPERADORA VALUES ('abc', 'Minusculas'), ('ABC', 'Maiusculas');");
+  {
+    auto ctx = OpenContext();
+    try {
+      TransferTable(*ctx, "TB_OPERADORA", true);
+      ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (" + StagedDb() + ")");
+    }
+  }
+  EXPECT_EQ(StagedRows("SELECT NR_REGS_OPER, DE_RAZAO_SOCIAL FROM TB_OPERADORA"),
+            std::vector<std::string>{"abc|Minusculas"});
 }
 
 TEST_F(TransferTableTest, TableIsFoundIgnoringCaseButRulesOnlyByTheExactName) {

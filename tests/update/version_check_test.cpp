@@ -16,18 +16,39 @@ struct TVersionCodeCase {
   std::string error;
 };
 
-TEST(VersionCode, ReadsTheDigitsWithoutDotsAsADecimalInteger) {
+TEST(VersionCode, ReadsTheDigitsWithoutDotsAsTheOldRunTimeReadIntegers) {
   const TVersionCodeCase cases[] = {
       {"3.1.5", 315, ""},
       {"3.10.0", 3100, ""},
       {"4", 4, ""},
       {"31.5", 315, ""},
       {"0.0.9", 9, ""},
+      // Leading blanks, a sign, hexadecimal after "$" or "0x".
+      {" 3.1.5", 315, ""},
+      {"   +3.1.5", 315, ""},
+      {"-3.1.5", -315, ""},
+      {"$13B", 315, ""},
+      {"0x13b", 315, ""},
+      {" -0X1.3.B", -315, ""},
+      {"2147483647", 2147483647, ""},
+      {"-2147483648", -2147483647 - 1, ""},
+      // Anything else.
       {"", std::nullopt, "'' is not a valid integer value"},
       {"...", std::nullopt, "'' is not a valid integer value"},
+      {"   ", std::nullopt, "'   ' is not a valid integer value"},
+      {"+", std::nullopt, "'+' is not a valid integer value"},
+      {"$", std::nullopt, "'$' is not a valid integer value"},
+      {"0x", std::nullopt, "'0x' is not a valid integer value"},
       {"3.1.5b", std::nullopt, "'315b' is not a valid integer value"},
       {"3.1.x", std::nullopt, "'31x' is not a valid integer value"},
-      {" 3.1.5", std::nullopt, "' 315' is not a valid integer value"},
+      {"3.1.5 ", std::nullopt, "'315 ' is not a valid integer value"},
+      {"+-3.1.5", std::nullopt, "'+-315' is not a valid integer value"},
+      {"- 3.1.5", std::nullopt, "'- 315' is not a valid integer value"},
+      {"\t3.1.5", std::nullopt, "'\t315' is not a valid integer value"},
+      {"$-1", std::nullopt, "'$-1' is not a valid integer value"},
+      {"0x0x1", std::nullopt, "'0x0x1' is not a valid integer value"},
+      {"2147483648", std::nullopt, "'2147483648' is not a valid integer value"},
+      {"$80000000", std::nullopt, "'$80000000' is not a valid integer value"},
       {"99999999999", std::nullopt, "'99999999999' is not a valid integer value"},
   };
   for (const TVersionCodeCase& c : cases) {
@@ -82,6 +103,12 @@ TEST_F(CheckDatabaseVersionTest, ComparesTheFirstRowsVersionWithTheProducts) {
       {"(NULL)", 0, "'' is not a valid integer value"},
       {"", 0, "'' is not a valid integer value"},
       {"('3.1.5b')", 0, "'315b' is not a valid integer value"},
+      {"(' 3.1.5')", 1, ""},
+      {"('+3.1.6')", 2, ""},
+      {"('$13B')", 1, ""},
+      {"('0x13C')", 2, ""},
+      {"('3.1.5 ')", 0, "'315 ' is not a valid integer value"},
+      {"('+')", 0, "'+' is not a valid integer value"},
   };
   for (const TCheckCase& c : cases) {
     SCOPED_TRACE(c.rows);
