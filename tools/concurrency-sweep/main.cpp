@@ -39,7 +39,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zeb-concurrency-sweep [--operators=N] [--timed=N] [--points=N] [--work=DIR] [--verbose]\n"
     "  --operators=N  operators added to the installed database, 80 readjustments each (10)\n"
-    "  --timed=N      instants spread evenly over the time the update owns the database (20)\n"
+    "  --timed=N      instants spread evenly over the time the update owns the database (30)\n"
     "  --points=N     only N points of the plan, spread evenly, and the renames of the swap (all)\n"
     "  --work=DIR     work folder, kept afterwards (default: a temporary one, removed)\n"
     "  --verbose      one line per run\n"
@@ -51,7 +51,7 @@ constexpr const char* kInstallationRunning = "Já existe uma instalação do ZEB
 
 struct TOptions {
   int operators = 10;
-  int timed = 20;
+  int timed = 30;
   int points = 0;
   std::string work;
   bool verbose = false;
@@ -344,6 +344,7 @@ class TSweep {
     }
     TTally& tally = tallies_[ScenarioName(scenario)];
     ++tally.runs;
+    reachedPoints_.insert(point.label);
     ++reached_[point.kind];
     const std::string why = scenario.company == TCompany::application
                                 ? WithApplication(first, scenario.frozen, tally)
@@ -360,9 +361,10 @@ class TSweep {
   int Report(const std::vector<TKillPoint>& plan) const {
     std::map<TKillPoint::TKind, int> planned;
     for (const TKillPoint& point : plan) ++planned[point.kind];
-    std::printf("instants: %zu (at logged events %d, inside steps %d, timed %d); runs: %d; not reached %d\n",
+    std::printf("instants: %zu (at logged events %d, inside steps %d, timed %d), reached %zu; runs: %d; "
+                "not reached %d\n",
                 plan.size(), planned[TKillPoint::TKind::event], planned[TKillPoint::TKind::inside],
-                planned[TKillPoint::TKind::timed], RunsReached(), notReached_);
+                planned[TKillPoint::TKind::timed], reachedPoints_.size(), RunsReached(), notReached_);
     for (const auto& [name, tally] : tallies_) {
       if (name.rfind("application", 0) == 0) {
         std::printf("  %s: %d runs, rows saved %d, saves refused %d\n", name.c_str(), tally.runs, tally.saved,
@@ -389,6 +391,7 @@ class TSweep {
   int keys_ = 0, notReached_ = 0, violations_ = 0;
   std::map<std::string, TTally> tallies_;
   std::map<TKillPoint::TKind, int> reached_;
+  std::set<std::string> reachedPoints_;
 };
 
 fs::path WorkFolder(const TOptions& options, bool& temporary) {
