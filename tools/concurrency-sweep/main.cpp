@@ -39,7 +39,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zeb-concurrency-sweep [--operators=N] [--timed=N] [--points=N] [--work=DIR] [--verbose]\n"
     "  --operators=N  operators added to the installed database, 80 readjustments each (10)\n"
-    "  --timed=N      instants spread evenly over the time the update owns the database (30)\n"
+    "  --timed=N      instants spread evenly over the time the update owns the database (50)\n"
     "  --points=N     only N points of the plan, spread evenly, and the renames of the swap (all)\n"
     "  --work=DIR     work folder, kept afterwards (default: a temporary one, removed)\n"
     "  --verbose      one line per run\n"
@@ -51,7 +51,7 @@ constexpr const char* kInstallationRunning = "Já existe uma instalação do ZEB
 
 struct TOptions {
   int operators = 10;
-  int timed = 30;
+  int timed = 50;
   int points = 0;
   std::string work;
   bool verbose = false;
@@ -160,9 +160,9 @@ class TSweep {
     return settings;
   }
 
-  // The media, the installed database grown by years of use, and one
-  // reference update, frozen once where it takes the database to time
-  // that instant.
+  // The media, the installed database grown by years of use, and
+  // reference updates, each frozen once where it takes the database to
+  // time that instant.
   void Prepare() {
     fs::create_directories(work_);
     const std::string maker = std::string(ZEB_MAKE_DEMO) + " '" + Path("media").string() +
@@ -170,22 +170,33 @@ class TSweep {
     if (std::system(maker.c_str()) != 0) throw std::runtime_error("zeb-make-demo failed");
     AddUsageRows(Path("template/ZEB.mdb"), options_.operators);
     previous_ = ReadBytes(Path("template/ZEB.mdb"));
-    ResetRun();
-    TInstallerSettings settings = Settings("run/tmp", "first");
-    settings.crashPoint = {{"ZEB_CRASH_AT", kHeld}, {"ZEB_CRASH_SIGNAL", "STOP"}};
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t reference = StartUnattendedUpdate(settings);
-    if (!WaitStopped(reference)) throw std::runtime_error("the reference update did not reach its hold");
-    held_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    kill(reference, SIGCONT);
-    if (WaitExit(reference, 300) != 0) throw std::runtime_error("the reference update failed");
-    duration_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The fastest of three runs, so that the timed instants land within
+    // the runs of the sweep.
+    for (int run = 0; run < 3; ++run) TimeReferenceRun();
     fs::copy_file(Path("run/first.log"), Path("trace.log"), fs::copy_options::overwrite_existing);
     reference_ = ContentDigest(Installed("ZEB.mdb"));
     std::printf("installed database: %ld readjustments, %ld expense items; one update takes %.2f s, "
                 "the database held from %.2f s\n",
                 RowCount(Path("template/ZEB.mdb"), "TB_REAJUSTE"),
                 RowCount(Path("template/ZEB.mdb"), "TB_ITEM_DESP_REAJUSTE"), duration_, held_);
+  }
+
+  // An update left alone but for a pause where it takes the database.
+  void TimeReferenceRun() {
+    ResetRun();
+    TInstallerSettings settings = Settings("run/tmp", "first");
+    settings.crashPoint = {{"ZEB_CRASH_AT", kHeld}, {"ZEB_CRASH_SIGNAL", "STOP"}};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t reference = StartUnattendedUpdate(settings);
+    if (!WaitStopped(reference)) throw std::runtime_error("the reference update did not reach its hold");
+    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kill(reference, SIGCONT);
+    if (WaitExit(reference, 300) != 0) throw std::runtime_error("the reference update failed");
+    const double duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (duration_ == 0 || duration < duration_) {
+      held_ = held;
+      duration_ = duration;
+    }
   }
 
   std::map<std::string, long> StepRows() const {
