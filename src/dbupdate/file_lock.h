@@ -23,3 +23,23 @@ class DatabaseFileLock {
  private:
   Holder* holder_ = nullptr;
 };
+
+// This process's exclusive hold on a database file across several
+// connections and the renames of a swap: other processes are refused (as
+// by an exclusive connection), while this process's own connections to the
+// file join the hold in any mode. Held until Release or destruction, also
+// after the file has been renamed.
+class DatabaseFileHold {
+ public:
+  DatabaseFileHold() = default;
+  ~DatabaseFileHold();
+  DatabaseFileHold(const DatabaseFileHold&) = delete;
+  DatabaseFileHold& operator=(const DatabaseFileHold&) = delete;
+
+  // Throws EDatabaseError as DatabaseFileLock::Acquire does.
+  void Acquire(const std::string& path);
+  void Release();
+
+ private:
+  DatabaseFileLock::Holder* holder_ = nullptr;
+};

@@ -1,6 +1,7 @@
 #include "install/free_space.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "install/runtime_setup.h"
 #include "platform/disk_space.h"
 #include "platform/event_log.h"
+#include "platform/files.h"
 #include "shell/install_state.h"
 #include "shell/wizard_ops.h"
 
@@ -65,6 +67,26 @@ bool Fits(const std::string& folder, std::int64_t needed, std::int64_t& availabl
   return available < 0 || needed <= available;
 }
 
+struct TDemand {
+  std::string folder;
+  std::int64_t bytes;
+};
+
+// Folders on one file system share its free space: each is checked for
+// the sum of all of them, and the first that falls short is named.
+void RequireSpace(const std::vector<TDemand>& demands) {
+  for (const TDemand& demand : demands) {
+    std::int64_t needed = 0;
+    for (const TDemand& other : demands) {
+      if (platform::SameFileSystem(demand.folder, other.folder)) needed += other.bytes;
+    }
+    std::int64_t available = 0;
+    if (!Fits(demand.folder, needed, available)) {
+      throw std::runtime_error(NotEnoughSpace(demand.folder, needed, available));
+    }
+  }
+}
+
 }  // namespace
 
 bool StagedFilesFit(IWizardOps& wizard, bool newInstallation, bool libraryShipped) {
@@ -76,27 +98,41 @@ bool StagedFilesFit(IWizardOps& wizard, bool newInstallation, bool libraryShippe
   return false;
 }
 
-void RequireSpaceForUpdate() {
-  const std::string installFolder = InstallState.InstallFolder;
-  const std::string stagingFolder = InstallState.TempFolder + "InstZEB";
-  const std::int64_t userData = platform::FileSize(installFolder + "/ZEB.mdb");
-  const std::int64_t staged = platform::FileSize(stagingFolder + "/ZEB.mdb");
-  // The staged database takes the user's data, and the completion of the
-  // expense items can add as much again; the new database beside the
-  // installed one is that grown copy.
-  const std::int64_t growth = platform::SpaceTaken(stagingFolder, 2 * userData);
-  const std::int64_t newDatabase = platform::SpaceTaken(installFolder, staged + 2 * userData);
-  std::int64_t available = 0;
-  if (platform::SameFileSystem(installFolder, stagingFolder)) {
-    if (!Fits(installFolder, growth + newDatabase, available)) {
-      throw std::runtime_error(NotEnoughSpace(installFolder, growth + newDatabase, available));
-    }
-    return;
+void RequireSpaceToInstall(TDatabaseWork work) {
+  std::vector<TDemand> demands = {{InstallState.InstallFolder, 0}};
+  const std::string staging = InstallState.TempFolder + "InstZEB";
+  const std::int64_t userData = platform::FileSize(InstallState.InstallFolder + "/ZEB.mdb");
+  const std::int64_t staged = platform::FileSize(staging + "/ZEB.mdb");
+  switch (work) {
+    case TDatabaseWork::shipped:
+      demands[0].bytes += platform::SpaceTaken(InstallState.InstallFolder, staged);
+      break;
+    case TDatabaseWork::update:
+      // The staged database takes the user's data, and the completion of
+      // the expense items can add as much again; the new database beside
+      // the installed one is that grown copy.
+      demands[0].bytes += platform::SpaceTaken(InstallState.InstallFolder, staged + 2 * userData);
+      demands.push_back({staging, platform::SpaceTaken(staging, 2 * userData)});
+      break;
+    case TDatabaseWork::none:
+      break;
   }
-  if (!Fits(stagingFolder, growth, available)) {
-    throw std::runtime_error(NotEnoughSpace(stagingFolder, growth, available));
+  // The program and the library are written whole beside the files they
+  // replace.
+  demands[0].bytes += platform::SpaceTaken(InstallState.InstallFolder, platform::FileSize(staging + "/ZEB.exe"));
+  if (platform::FileExists(InstallState.SourceFolder + "/midas.dl_")) {
+    const std::string library = InstallState.SystemFolder;
+    demands.push_back({library, platform::SpaceTaken(library, platform::FileSize(staging + "/midas.dll"))});
   }
-  if (!Fits(installFolder, newDatabase, available)) {
-    throw std::runtime_error(NotEnoughSpace(installFolder, newDatabase, available));
+  RequireSpace(demands);
+}
+
+bool InstalledFilesFit(IWizardOps& wizard) {
+  try {
+    RequireSpaceToInstall(TDatabaseWork::shipped);
+    return true;
+  } catch (const std::exception& e) {
+    wizard.AbortWizard(e.what());
+    return false;
   }
 }

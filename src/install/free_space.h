@@ -10,8 +10,20 @@ class IWizardOps;
 // fit.
 bool StagedFilesFit(IWizardOps& wizard, bool newInstallation, bool libraryShipped);
 
-// The update: the data carried into the staged database in TempFolder and
-// the new database beside the installed one, in InstallFolder (the previous
-// one stays until the new one is in place). Throws std::runtime_error with
-// the message for the user when they do not fit.
-void RequireSpaceForUpdate();
+// What the run does with the database after staging.
+enum class TDatabaseWork {
+  shipped,  // a new installation copies the staged database
+  update,   // the user's data goes into the staged copy, which goes beside the installed one
+  none,     // an installed database newer than the product is left alone
+};
+
+// Everything written after staging: the database work, the program into
+// InstallFolder and, when the media ships it, the library into
+// SystemFolder (the previous files stay until the new ones are whole).
+// Folders on one file system are counted together. Throws
+// std::runtime_error with the message for the user when it does not fit.
+void RequireSpaceToInstall(TDatabaseWork work);
+
+// The same for a new installation; false, with the wizard aborted, when it
+// does not fit.
+bool InstalledFilesFit(IWizardOps& wizard);

@@ -3,7 +3,9 @@
 #include "install/database_recovery.h"
 #include "install/free_space.h"
 #include "install/install_steps.h"
+#include "install/installation_lock.h"
 #include "install/runtime_setup.h"
+#include "install/staging_overlap.h"
 #include "install/update_step.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -14,7 +16,8 @@
 namespace {
 
 bool InstallDatabase(IWizardOps& wizard, bool newInstallation) {
-  return newInstallation ? InstallNewDatabase(wizard) : RunUpdateDatabaseStep(wizard);
+  if (!newInstallation) return RunUpdateDatabaseStep(wizard);
+  return InstalledFilesFit(wizard) && InstallNewDatabase(wizard);
 }
 
 void ReportCompletion() {
@@ -44,7 +47,9 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
 
 void RunInstallProcedure(IWizardOps& wizard) {
   InstallState.InstallFolder = wizard.InstallFolderText();
+  if (!InstallFolderApartFromStaging(wizard, InstallState.InstallFolder)) return;
   if (!ConfirmInstallation()) return;
+  if (!LockInstallationFolder(wizard, InstallState.InstallFolder)) return;
   if (!RecoverInterruptedSwap(wizard, InstallState.InstallFolder)) return;
   if (!InstallFolderFitsType(wizard)) return;
   wizard.ShowInstallingMessage();

@@ -12,6 +12,7 @@ struct CrashPlan {
   std::string text;
   long occurrence = 1;
   long ticksAfter = 0;
+  bool freeze = false;  // SIGSTOP instead of SIGKILL, once
   bool eventSeen = false;
 };
 
@@ -29,12 +30,20 @@ CrashPlan& Plan() {
     read.text = text;
     read.occurrence = NumberFromEnvironment("ZEB_CRASH_OCCURRENCE", 1);
     read.ticksAfter = NumberFromEnvironment("ZEB_CRASH_AFTER", 0);
+    const char* signal = std::getenv("ZEB_CRASH_SIGNAL");
+    read.freeze = signal != nullptr && std::string(signal) == "STOP";
     return read;
   }();
   return plan;
 }
 
-[[noreturn]] void Die() {
+void Strike(CrashPlan& plan) {
+  if (plan.freeze) {
+    plan.armed = false;
+    plan.eventSeen = false;
+    raise(SIGSTOP);
+    return;
+  }
   raise(SIGKILL);
   std::abort();
 }
@@ -46,12 +55,12 @@ void CrashPointEvent(const std::string& text) {
   if (!plan.armed || plan.eventSeen || text.find(plan.text) == std::string::npos) return;
   if (--plan.occurrence > 0) return;
   plan.eventSeen = true;
-  if (plan.ticksAfter <= 0) Die();
+  if (plan.ticksAfter <= 0) Strike(plan);
 }
 
 void CrashPointTick() {
   CrashPlan& plan = Plan();
-  if (plan.eventSeen && --plan.ticksAfter <= 0) Die();
+  if (plan.eventSeen && --plan.ticksAfter <= 0) Strike(plan);
 }
 
 }  // namespace platform

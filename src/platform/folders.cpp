@@ -29,9 +29,12 @@ std::string WithoutTrailingSlash(std::string path) {
 
 }  // namespace
 
+// Resolved as file names are, so that the lock on the temporary folder and
+// the staging folders under it name one and the same folder.
 std::string GetTempFolder() {
   std::string folder = Environment("TMPDIR");
   if (folder.empty() || folder.front() != '/') folder = "/tmp";
+  folder = WithoutTrailingSlash(ResolvePath(folder));
   if (folder.back() != '/') folder += '/';
   return folder;
 }

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// $TMPDIR when it is an absolute path, else "/tmp"; always ends with "/".
+// $TMPDIR when it is an absolute path, else "/tmp", resolved without
+// regard to letter case (ResolvePath); always ends with "/".
 std::string GetTempFolder();
 
 // Folder for shared runtime libraries, without a trailing "/":

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "install/install_procedure.h"
+#include "install/staging_overlap.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keep_alive.h"
@@ -260,6 +261,7 @@ void TfrmInstala::BitBtn4Click() {
   if (!SettleInstallFolderText(*diredInstZEB, startFolder_)) return;
   ShowPage(TWizardPage::tbsInstala);
   const std::string folder = InstallFolderText();
+  if (!InstallFolderApartFromStaging(*this, folder)) return;
   if (platform::DirectoryExists(folder)) return;
   if (!platform::ForceDirectories(folder)) AbortWizard("Diretório não pôde ser criado!");
 }

@@ -1,8 +1,11 @@
 #include "shell/single_installation.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/event_log.h"
+#include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "shell/command_line.h"
 #include "shell/dialogs.h"
@@ -16,31 +19,55 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-void LogRefusal(const std::string& logFile) {
+void LogRefusal(const std::string& logFile, const std::string& reason) {
   if (logFile.empty() || !platform::OpenEventLog(logFile)) return;
-  platform::LogEvent("InstalaZEB not started: another installation is running");
+  platform::LogEvent("InstalaZEB not started: " + reason);
   platform::CloseEventLog();
+}
+
+int Refuse(const TCommandLine& commandLine, const std::string& message, const std::string& reason) {
+  LogRefusal(commandLine.logFile, reason);
+  if (commandLine.action == TProgramAction::unattended) {
+    std::fprintf(stderr, "Error: %s\n", OneLine(message).c_str());
+    return 1;
+  }
+  MessageDlg(message, TMsgDlgType::mtError, mbOK);
+  return 0;
+}
+
+// A temporary folder that does not exist yet is made, private to this
+// user: without it there would be no lock, and two runs could share one
+// staging folder.
+void MakeMissingFolder(const std::string& folder) {
+  if (platform::DirectoryExists(folder)) return;
+  const size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) platform::ForceDirectories(folder.substr(0, slash));
+  mkdir(folder.c_str(), 0700);
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 }  // namespace
 
 int RefuseSecondInstallation(platform::FolderLock& lock, const std::string& tempFolder,
                              const TCommandLine& commandLine) {
-  switch (lock.Lock(tempFolder)) {
+  // The very folder staging resolves to, so that two spellings of it meet
+  // the same lock.
+  const std::string folder = WithoutTrailingSlash(platform::ResolvePath(tempFolder));
+  MakeMissingFolder(folder);
+  switch (lock.Lock(folder)) {
     case platform::FolderLockResult::locked:
       return -1;
     case platform::FolderLockResult::unavailable:
-      // Staging creates the folder or reports why it cannot.
-      std::fprintf(stderr, "Aviso: a pasta temporária %s não pôde ser aberta.\n", tempFolder.c_str());
-      return -1;
+      return Refuse(commandLine,
+                    "A pasta temporária " + folder +
+                        " não pôde ser criada nem aberta.\rIndique outra pasta temporária (variável TMPDIR).",
+                    "the temporary folder " + folder + " cannot be used");
     case platform::FolderLockResult::heldElsewhere:
       break;
   }
-  LogRefusal(commandLine.logFile);
-  if (commandLine.action == TProgramAction::unattended) {
-    std::fprintf(stderr, "Error: %s\n", OneLine(kInstallationRunningText).c_str());
-    return 1;
-  }
-  MessageDlg(kInstallationRunningText, TMsgDlgType::mtError, mbOK);
-  return 0;
+  return Refuse(commandLine, kInstallationRunningText, "another installation is running");
 }

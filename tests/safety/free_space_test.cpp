@@ -112,7 +112,7 @@ TEST_F(FreeSpaceTest, AnUpdateThatDoesNotFitKeepsThePreviousDatabase) {
 // Enough rows (2,000 readjustments) that the transfer outlasts many turns
 // of the keep-alive hook, which runs at most every few milliseconds.
 TEST_F(FreeSpaceTest, ADiskThatFillsUpDuringTheUpdateKeepsThePreviousDatabase) {
-  MakeSmall(installFolder_, 8192);
+  MakeSmall(installFolder_, 16384);
   if (IsSkipped()) return;
   WriteInstalledDatabase(Installed("ZEB.mdb"));
   AddUsageRows(Installed("ZEB.mdb"), 25);
