@@ -41,14 +41,17 @@ std::string SourceStamp(TADOQuery& source) {
   }
 }
 
-// An installed application older than 3.0.0 stamped nothing reliable: its
-// own version counts. std::string compares byte by byte, unsigned.
-std::string TransmittedVersion(TUpdateContext& ctx) {
-  TADOQuery& system = ctx.OldSystemQuery;
+std::string SystemVersionOfOpenQuery(TADOQuery& system) {
   TField& field = system.FieldByName("DE_VERSAO_SISTEMA");
-  const std::string systemVersion = system.Eof() ? std::string() : field.AsString();
-  if (systemVersion < kStampedFrom) return systemVersion;
-  return SourceStamp(ctx.SourceQuery);
+  return system.Eof() ? std::string() : field.AsString();
+}
+
+// An installed application older than 3.0.0 stamped nothing reliable: its
+// own version counts.
+std::string TransmittedVersion(TUpdateContext& ctx) {
+  const std::string systemVersion = SystemVersionOfOpenQuery(ctx.OldSystemQuery);
+  if (StampsOwnVersion(systemVersion)) return SourceStamp(ctx.SourceQuery);
+  return systemVersion;
 }
 
 std::string NormalisedStamp(const std::string& version) {
@@ -78,6 +81,22 @@ void FillPlanCode(TUpdateContext& ctx) {
 
 }  // namespace
 
+// std::string compares byte by byte, unsigned.
+bool StampsOwnVersion(const std::string& systemVersion) { return !(systemVersion < kStampedFrom); }
+
+const std::string& UntransmittedStamp() { return kCurrentStamp; }
+
+const std::string& UnstampedVersion() { return kUnstampedVersion; }
+
+std::string TransmittedStamp(const std::string& version) {
+  return version == kCurrentStamp ? version : NormalisedStamp(version);
+}
+
+std::string InstalledSystemVersion(TUpdateContext& ctx) {
+  Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
+  return SystemVersionOfOpenQuery(ctx.OldSystemQuery);
+}
+
 void ApplyComunicadoRule(TUpdateContext& ctx) {
   Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
   if (!ctx.SourceQuery.FieldByName("IN_TRANSMITIDO").AsBoolean()) {
@@ -85,8 +104,9 @@ void ApplyComunicadoRule(TUpdateContext& ctx) {
     return;
   }
   const std::string version = TransmittedVersion(ctx);
+  // The stamp 3.1.5 is left as copied, which is the same text.
   if (version != kCurrentStamp)
-    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(NormalisedStamp(version));
+    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(TransmittedStamp(version));
 }
 
 void ApplyReajusteRule(TUpdateContext& ctx) {
