@@ -131,8 +131,10 @@ std::string InStoredForm(const std::string& e, const TColumn& target) {
       return "(" + e + " IS NULL OR (typeof(" + e + ") IN ('integer', 'real') AND abs(" + e + ") < 1e15" +
              (IsCurrency(target) ? " AND round(" + e + ", 4) = " + e : std::string()) + "))";
     case TFieldType::ftDateTime:
+      // The modifier makes the engine carry an impossible day over into
+      // the next month, so only a real calendar date reads back the same.
       return "(" + e + " IS NULL OR (typeof(" + e + ") = 'text' AND " + e + " >= '1000' AND " + e +
-             " = strftime('%Y-%m-%d %H:%M:%S', " + e + ") COLLATE BINARY))";
+             " = strftime('%Y-%m-%d %H:%M:%S', " + e + ", '+0 days') COLLATE BINARY))";
     case TFieldType::ftBoolean:
       return "(" + e + " IS NULL OR (typeof(" + e + ") = 'integer' AND " + e + " IN (0, 1)))";
   }
