@@ -8,3 +8,8 @@
 // the previous database is then back under "ZEB.mdb" and no temporary file
 // is left.
 void ReplaceInstalledDatabase(const std::string& stagedDb, const std::string& installFolder);
+
+// Empty when `copy`, read back from the disk (it must be flushed), holds
+// exactly the bytes of `staged` and passes the engine's quick check with
+// the application's password; otherwise what is wrong with it.
+std::string DatabaseCopyProblem(const std::string& staged, const std::string& copy);
