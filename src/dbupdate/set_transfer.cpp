@@ -2,13 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
 #include "dbupdate/ado_connection.h"
 #include "dbupdate/column_type.h"
 #include "dbupdate/connection_string.h"
+#include "dbupdate/date_time.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/expense_items.h"
 #include "dbupdate/table_rules.h"
@@ -21,6 +26,8 @@ constexpr const char* kInstalled = "zeb_installed";
 // Raises an error inside the statement, so that a row not in stored form
 // stops it before it is committed.
 constexpr const char* kRefuseRow = "zeb_not_in_stored_form";
+constexpr const char* kStoredDate = "zeb_stored_date";
+constexpr const char* kStoredCurrency = "zeb_stored_currency";
 // More distinct stamps than this go row by row (one parameter pair each).
 constexpr size_t kMaxStamps = 200;
 
@@ -68,6 +75,57 @@ bool SameName(const std::string& a, const std::string& b) { return Upper(a) == U
 
 void RefuseRow(sqlite3_context* context, int, sqlite3_value**) {
   sqlite3_result_error(context, "row not in stored form", -1);
+}
+
+// The last date found in stored form: the items of one readjustment share
+// their date, so most rows are told by one comparison.
+struct TLastStoredDate {
+  bool known = false;
+  char text[kDateTimeLength] = {};
+};
+
+// Whether a date-time column's value reads as a date-time and is written
+// back as the same text, by the layer's own conversions.
+void IsStoredDate(sqlite3_context* context, int, sqlite3_value** arguments) {
+  sqlite3_value* value = arguments[0];
+  const int type = sqlite3_value_type(value);
+  if (type == SQLITE_NULL) return sqlite3_result_int(context, 1);
+  if (type != SQLITE_TEXT) return sqlite3_result_int(context, 0);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+  auto* last = static_cast<TLastStoredDate*>(sqlite3_user_data(context));
+  if (last->known && size == kDateTimeLength && std::memcmp(text, last->text, size) == 0)
+    return sqlite3_result_int(context, 1);
+  const std::optional<TDateTime> read = StringToDateTime(std::string_view(text, size));
+  char written[kDateTimeLength];
+  const bool same =
+      read && WriteDateTime(*read, true, written) == size && std::memcmp(written, text, size) == 0;
+  if (same) {
+    std::memcpy(last->text, text, size);
+    last->known = true;
+  }
+  sqlite3_result_int(context, same ? 1 : 0);
+}
+
+// Whether a currency column's number has at most four decimals, so that no
+// rounding to the currency's precision changes it.
+void IsStoredCurrency(sqlite3_context* context, int, sqlite3_value** arguments) {
+  sqlite3_value* value = arguments[0];
+  const int type = sqlite3_value_type(value);
+  if (type == SQLITE_NULL) return sqlite3_result_int(context, 1);
+  if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_int(context, 0);
+  const double number = sqlite3_value_double(value);
+  const bool same = std::abs(number) < 1e15 && std::round(number * 1e4) / 1e4 == number;
+  sqlite3_result_int(context, same ? 1 : 0);
+}
+
+void RegisterFunctions(sqlite3* db) {
+  CheckEngine(db, sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
+  CheckEngine(db, sqlite3_create_function_v2(
+                      db, kStoredDate, 1, SQLITE_UTF8, new TLastStoredDate, IsStoredDate, nullptr, nullptr,
+                      [](void* last) { delete static_cast<TLastStoredDate*>(last); }));
+  CheckEngine(db, sqlite3_create_function(db, kStoredCurrency, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                          IsStoredCurrency, nullptr, nullptr));
 }
 
 struct TColumn {
@@ -128,13 +186,10 @@ std::string InStoredForm(const std::string& e, const TColumn& target) {
     case TFieldType::ftString:
       return "typeof(" + e + ") IN ('text', 'null')";
     case TFieldType::ftFloat:
-      return "(" + e + " IS NULL OR (typeof(" + e + ") IN ('integer', 'real') AND abs(" + e + ") < 1e15" +
-             (IsCurrency(target) ? " AND round(" + e + ", 4) = " + e : std::string()) + "))";
+      if (IsCurrency(target)) return std::string(kStoredCurrency) + "(" + e + ")";
+      return "(" + e + " IS NULL OR (typeof(" + e + ") IN ('integer', 'real') AND abs(" + e + ") < 1e15))";
     case TFieldType::ftDateTime:
-      // The modifier makes the engine carry an impossible day over into
-      // the next month, so only a real calendar date reads back the same.
-      return "(" + e + " IS NULL OR (typeof(" + e + ") = 'text' AND " + e + " >= '1000' AND " + e +
-             " = strftime('%Y-%m-%d %H:%M:%S', " + e + ", '+0 days') COLLATE BINARY))";
+      return std::string(kStoredDate) + "(" + e + ")";
     case TFieldType::ftBoolean:
       return "(" + e + " IS NULL OR (typeof(" + e + ") = 'integer' AND " + e + " IN (0, 1)))";
   }
@@ -395,7 +450,7 @@ class TInstalledAttachment {
 
 void RunAsSet(TUpdateContext& ctx, const std::string& table) {
   sqlite3* db = ctx.NewDb.Handle();
-  CheckEngine(db, sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
+  RegisterFunctions(db);
   // The statement is its own transaction: refused, it leaves nothing.
   ctx.NewDb.Commit();
   TInstalledAttachment attached(ctx);

@@ -113,7 +113,7 @@ void CloseUpdateQueries(TUpdateContext& ctx) {
 
 // Below this many rows attaching the installed file (one key derivation)
 // costs more than the rows.
-constexpr int kRowsWorthASet = 1000;
+constexpr int kRowsWorthASet = 10000;
 
 bool WorthASet(TUpdateContext& ctx, const std::string& table) {
   sqlite3* db = ctx.OldDb.Handle();

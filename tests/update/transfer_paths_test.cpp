@@ -124,7 +124,11 @@ std::vector<TInstalledVariant> Variants() {
        "UPDATE TB_ITEM_DESP_REAJUSTE SET NR_REGS_OPER = lower(NR_REGS_OPER) WHERE NR_REGS_OPER LIKE 'ANS%'", true},
       {"UnreadableStampNotTransmitted",
        "UPDATE TB_COMUNICADO SET VERSAO_ZEB = '3.1.x', IN_TRANSMITIDO = 0 WHERE rowid = 9", true},
+      {"CurrencyWithFourDecimals", "UPDATE TB_ITEM_DESP_REAJUSTE SET VL_FRANQUIA_ITEM = 123.4567 WHERE rowid % 3 = 0",
+       true},
+      {"DateOfAnEarlyYear", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '0999-12-31 23:59:59' WHERE rowid = 3", true},
       // Values the row-by-row way converts, rounds or refuses.
+      {"DateWithALetterT", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-28T10:00:00' WHERE rowid = 5", false},
       {"DatesWithoutTime", "UPDATE TB_ITEM_DESP_REAJUSTE SET DT_INIC_VIGN = substr(DT_INIC_VIGN, 1, 10)"
                            " WHERE rowid % 5 = 0", false},
       {"DateNotOnTheCalendar", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-30 00:00:00' WHERE rowid = 4",
