@@ -17,6 +17,7 @@
 #include "dbupdate/engine_error.h"
 #include "dbupdate/expense_items.h"
 #include "dbupdate/table_rules.h"
+#include "dbupdate/transfer_table.h"
 #include "dbupdate/update_context.h"
 #include "platform/event_log.h"
 
@@ -26,8 +27,9 @@ constexpr const char* kInstalled = "zeb_installed";
 // Raises an error inside the statement, so that a row not in stored form
 // stops it before it is committed.
 constexpr const char* kRefuseRow = "zeb_not_in_stored_form";
-constexpr const char* kStoredDate = "zeb_stored_date";
-constexpr const char* kStoredCurrency = "zeb_stored_currency";
+constexpr const char* kRowInStoredForm = "zeb_row_in_stored_form";
+constexpr const char* kComunicadoFound = "zeb_comunicado_found";
+constexpr const char* kPlanWantsFiller = "zeb_plan_wants_filler";
 // More distinct stamps than this go row by row (one parameter pair each).
 constexpr size_t kMaxStamps = 200;
 
@@ -77,55 +79,136 @@ void RefuseRow(sqlite3_context* context, int, sqlite3_value**) {
   sqlite3_result_error(context, "row not in stored form", -1);
 }
 
+// Kinds of the values checked by the row check, one letter per value:
+// the stored forms of the column types; an upper-case letter also refuses
+// null (and, for text, the empty text).
+constexpr char kInteger = 'i', kText = 't', kFloat = 'f', kCurrency = 'c', kDate = 'd', kBoolean = 'b';
+
 // The last date found in stored form: the items of one readjustment share
 // their date, so most rows are told by one comparison.
-struct TLastStoredDate {
+struct TLastDate {
   bool known = false;
   char text[kDateTimeLength] = {};
 };
 
-// Whether a date-time column's value reads as a date-time and is written
-// back as the same text, by the layer's own conversions.
-void IsStoredDate(sqlite3_context* context, int, sqlite3_value** arguments) {
-  sqlite3_value* value = arguments[0];
-  const int type = sqlite3_value_type(value);
-  if (type == SQLITE_NULL) return sqlite3_result_int(context, 1);
-  if (type != SQLITE_TEXT) return sqlite3_result_int(context, 0);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-  const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
-  auto* last = static_cast<TLastStoredDate*>(sqlite3_user_data(context));
-  if (last->known && size == kDateTimeLength && std::memcmp(text, last->text, size) == 0)
-    return sqlite3_result_int(context, 1);
-  const std::optional<TDateTime> read = StringToDateTime(std::string_view(text, size));
+std::string_view TextOf(sqlite3_value* value) {
+  return {reinterpret_cast<const char*>(sqlite3_value_text(value)), static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+// A date-time's text that the layer reads as a date-time and writes back
+// as the same text.
+bool IsStoredDate(std::string_view text, TLastDate& last) {
+  if (last.known && text.size() == kDateTimeLength && std::memcmp(text.data(), last.text, text.size()) == 0)
+    return true;
+  const std::optional<TDateTime> read = StringToDateTime(text);
   char written[kDateTimeLength];
-  const bool same =
-      read && WriteDateTime(*read, true, written) == size && std::memcmp(written, text, size) == 0;
-  if (same) {
-    std::memcpy(last->text, text, size);
-    last->known = true;
-  }
-  sqlite3_result_int(context, same ? 1 : 0);
+  if (!read || WriteDateTime(*read, true, written) != text.size() || std::memcmp(written, text.data(), text.size()) != 0)
+    return false;
+  std::memcpy(last.text, text.data(), text.size());
+  last.known = true;
+  return true;
 }
 
-// Whether a currency column's number has at most four decimals, so that no
-// rounding to the currency's precision changes it.
-void IsStoredCurrency(sqlite3_context* context, int, sqlite3_value** arguments) {
-  sqlite3_value* value = arguments[0];
+// Whether the value is stored exactly as its column would store it after
+// the layer read it as a typed value and wrote it back: then copying it
+// unchanged is the same as the row-by-row copy. Anything the row-by-row
+// way would convert, round or refuse is not.
+bool IsStoredForm(char kind, sqlite3_value* value, TLastDate& last) {
   const int type = sqlite3_value_type(value);
-  if (type == SQLITE_NULL) return sqlite3_result_int(context, 1);
-  if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_int(context, 0);
-  const double number = sqlite3_value_double(value);
-  const bool same = std::abs(number) < 1e15 && std::round(number * 1e4) / 1e4 == number;
-  sqlite3_result_int(context, same ? 1 : 0);
+  if (type == SQLITE_NULL) return kind >= 'a';
+  switch (kind | 0x20) {
+    case kInteger:
+      return type == SQLITE_INTEGER;
+    case kText:
+      return type == SQLITE_TEXT && (kind >= 'a' || sqlite3_value_bytes(value) > 0);
+    case kFloat:
+      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::abs(sqlite3_value_double(value)) < 1e15;
+    case kCurrency: {
+      // At most four decimals: no rounding to the currency's precision
+      // changes it.
+      const double number = sqlite3_value_double(value);
+      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::abs(number) < 1e15 &&
+             std::round(number * 1e4) / 1e4 == number;
+    }
+    case kDate:
+      return type == SQLITE_TEXT && IsStoredDate(TextOf(value), last);
+    case kBoolean:
+      return type == SQLITE_INTEGER && (sqlite3_value_int64(value) == 0 || sqlite3_value_int64(value) == 1);
+  }
+  return false;
 }
 
-void RegisterFunctions(sqlite3* db) {
+// row_in_stored_form(kinds, value...): 1 when every value is in the stored
+// form of its kind.
+void RowInStoredForm(sqlite3_context* context, int count, sqlite3_value** values) {
+  auto* last = static_cast<TLastDate*>(sqlite3_user_data(context));
+  const std::string_view kinds = TextOf(values[0]);
+  bool stored = kinds.size() == static_cast<size_t>(count - 1);
+  for (int i = 1; stored && i < count; ++i) stored = IsStoredForm(kinds[static_cast<size_t>(i - 1)], values[i], *last);
+  sqlite3_result_int(context, stored ? 1 : 0);
+}
+
+// The rules' lookups in the new database, through the very operations of
+// the row-by-row rules, each remembering its last key: consecutive rows
+// mostly share it.
+struct TLookups {
+  TUpdateContext* ctx = nullptr;
+  std::int64_t sequence = 0;
+  std::string registration, start;
+  bool known = false, found = false;
+
+  template <class Find>
+  void Result(sqlite3_context* context, sqlite3_value** values, bool withStart, Find find) {
+    try {
+      const std::int64_t seq = sqlite3_value_int64(values[0]);
+      const std::string_view reg = TextOf(values[1]);
+      const std::string_view begin = withStart ? TextOf(values[2]) : std::string_view();
+      if (!known || seq != sequence || reg != registration || begin != start) {
+        sequence = seq;
+        registration.assign(reg);
+        start.assign(begin);
+        found = find();
+        known = true;
+      }
+      sqlite3_result_int(context, found ? 1 : 0);
+    } catch (const std::exception& e) {
+      known = false;
+      sqlite3_result_error(context, e.what(), -1);
+    }
+  }
+};
+
+// comunicado_found(sequence, registration, start): LocateComunicado.
+void ComunicadoFound(sqlite3_context* context, int, sqlite3_value** values) {
+  auto* lookups = static_cast<TLookups*>(sqlite3_user_data(context));
+  lookups->Result(context, values, true, [lookups] {
+    const std::optional<TDateTime> start = StringToDateTime(lookups->start);
+    if (!start) throw EConvertError("'" + lookups->start + "' is not a valid date and time");
+    return LocateComunicado(*lookups->ctx, lookups->sequence, lookups->registration, *start);
+  });
+}
+
+// plan_wants_filler(sequence, registration): PlanWantsFiller.
+void PlanWantsFillerFunction(sqlite3_context* context, int, sqlite3_value** values) {
+  auto* lookups = static_cast<TLookups*>(sqlite3_user_data(context));
+  lookups->Result(context, values, false,
+                  [lookups] { return PlanWantsFiller(*lookups->ctx, lookups->sequence, lookups->registration); });
+}
+
+void RegisterLookup(TUpdateContext& ctx, sqlite3* db, const char* name, int arguments,
+                    void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+  auto* lookups = new TLookups;
+  lookups->ctx = &ctx;
+  CheckEngine(db, sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8, lookups, function, nullptr, nullptr,
+                                             [](void* data) { delete static_cast<TLookups*>(data); }));
+}
+
+void RegisterFunctions(TUpdateContext& ctx, sqlite3* db) {
   CheckEngine(db, sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
-  CheckEngine(db, sqlite3_create_function_v2(
-                      db, kStoredDate, 1, SQLITE_UTF8, new TLastStoredDate, IsStoredDate, nullptr, nullptr,
-                      [](void* last) { delete static_cast<TLastStoredDate*>(last); }));
-  CheckEngine(db, sqlite3_create_function(db, kStoredCurrency, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                          IsStoredCurrency, nullptr, nullptr));
+  CheckEngine(db, sqlite3_create_function_v2(db, kRowInStoredForm, -1, SQLITE_UTF8, new TLastDate, RowInStoredForm,
+                                             nullptr, nullptr, [](void* last) { delete static_cast<TLastDate*>(last); }));
+  RegisterLookup(ctx, db, kComunicadoFound, 3, ComunicadoFound);
+  RegisterLookup(ctx, db, kPlanWantsFiller, 2, PlanWantsFillerFunction);
 }
 
 struct TColumn {
@@ -175,26 +258,24 @@ bool IsCurrency(const TColumn& column) {
   return declared.starts_with("CURRENCY") || declared.starts_with("MONEY");
 }
 
-// Whether the value `e` is stored exactly as the target column would store
-// it after reading it as a typed value and writing it: then copying it
-// unchanged is the same as the row-by-row copy. Anything the row-by-row
-// way would convert, round or refuse is not.
-std::string InStoredForm(const std::string& e, const TColumn& target) {
+// The kind of the row check for a value going into this column.
+char StoredFormKind(const TColumn& target) {
   switch (target.type) {
     case TFieldType::ftInteger:
-      return "typeof(" + e + ") IN ('integer', 'null')";
+      return kInteger;
     case TFieldType::ftString:
-      return "typeof(" + e + ") IN ('text', 'null')";
+      return kText;
     case TFieldType::ftFloat:
-      if (IsCurrency(target)) return std::string(kStoredCurrency) + "(" + e + ")";
-      return "(" + e + " IS NULL OR (typeof(" + e + ") IN ('integer', 'real') AND abs(" + e + ") < 1e15))";
+      return IsCurrency(target) ? kCurrency : kFloat;
     case TFieldType::ftDateTime:
-      return std::string(kStoredDate) + "(" + e + ")";
+      return kDate;
     case TFieldType::ftBoolean:
-      return "(" + e + " IS NULL OR (typeof(" + e + ") = 'integer' AND " + e + " IN (0, 1)))";
+      return kBoolean;
   }
-  return "0";
+  return '?';
 }
+
+char Required(char kind) { return static_cast<char>(kind & ~0x20); }
 
 // A value of one column carried into another unchanged only between
 // columns that read and store it alike.
@@ -223,7 +304,7 @@ class TSetStatement {
       const TColumn* into = target_.Find(column.name);
       if (into == nullptr) throw ENotAsSet("column " + column.name + " not in the new table");
       RequireSameForm(column, *into);
-      Require(InStoredForm(Field(column.name), *into));
+      Check(StoredFormKind(*into), Field(column.name));
       Set(into->name, into->type == TFieldType::ftString ? "NULLIF(" + Field(column.name) + ", '')"
                                                          : Field(column.name));
     }
@@ -242,7 +323,11 @@ class TSetStatement {
     columns_.emplace_back(target->name, expression);
   }
 
-  void Require(const std::string& condition) { conditions_ += " AND (" + condition + ")"; }
+  // Every row must hold the value in the stored form of that kind.
+  void Check(char kind, const std::string& value) {
+    kinds_ += kind;
+    checked_ += ", " + value;
+  }
   void Join(const std::string& clause) { joins_ += " " + clause; }
   void Keep(const std::string& condition) { keep_ = condition; }
 
@@ -267,7 +352,7 @@ class TSetStatement {
       values += (values.empty() ? "" : ", ") + value;
     }
     return "INSERT INTO main." + Name(table_) + " (" + names + ") SELECT " + values + " FROM " + kInstalled + "." +
-           Name(table_) + " AS s" + joins_ + " WHERE CASE WHEN coalesce(1" + conditions_ + ", 0) THEN " + keep_ +
+           Name(table_) + " AS s" + joins_ + " WHERE CASE WHEN " + kRowInStoredForm + "('" + kinds_ + "'" + checked_ + ") THEN " + keep_ +
            " ELSE " + kRefuseRow + "() END ORDER BY s._rowid_";
   }
 
@@ -275,29 +360,11 @@ class TSetStatement {
   const TTableShape& source_;
   const TTableShape& target_;
   std::vector<std::pair<std::string, std::string>> columns_;
-  std::string conditions_;
+  std::string kinds_, checked_;
   std::string joins_;
   std::string keep_ = "1";
   std::vector<std::string> params_;
 };
-
-// A lookup table of the new database is used by a join only when its keys
-// are in stored form and unique, where the join finds what Locate finds.
-void RequireLookupTable(sqlite3* db, const std::string& table, const std::string& where,
-                        const std::vector<std::pair<std::string, TFieldType>>& keys) {
-  const TTableShape shape(db, "main", table);
-  std::string clean = "1", grouping;
-  for (const auto& [key, type] : keys) {
-    const TColumn& column = shape.Require(key, type);
-    clean += " AND " + Name(key) + " IS NOT NULL AND " + InStoredForm(Name(key), column);
-    grouping += (grouping.empty() ? "" : ", ") + Name(key);
-  }
-  const std::string from = " FROM main." + Name(table) + " WHERE " + where;
-  TStatement unclean = Prepare(db, "SELECT 1" + from + " AND NOT coalesce(" + clean + ", 0) LIMIT 1");
-  TStatement repeated = Prepare(db, "SELECT 1" + from + " GROUP BY " + grouping + " HAVING count(*) > 1 LIMIT 1");
-  if (sqlite3_step(unclean.get()) == SQLITE_ROW || sqlite3_step(repeated.get()) == SQLITE_ROW)
-    throw ENotAsSet("lookup table " + table + " not in stored form");
-}
 
 // The texts a transmitted communiqué's stamp takes, one WHEN per distinct
 // stamp of the installed table; anything else refuses the statement.
@@ -343,12 +410,12 @@ std::string BySourceColumn(const TSetStatement& statement, const std::string& co
   return present;
 }
 
-void AddReajusteRule(sqlite3* db, TSetStatement& statement) {
-  const std::string planFiller = statement.Param("999999999");
+void AddReajusteRule(TUpdateContext& ctx, TSetStatement& statement) {
+  const std::string planFiller = statement.Param(PlanFiller());
   const std::string seqPlano = TSetStatement::Field("SEQ_PLANO");
   const std::string operatorRegistration = TSetStatement::Field("NR_REGS_OPER");
-  statement.Require("typeof(" + seqPlano + ") = 'integer'");
-  statement.Require("typeof(" + operatorRegistration + ") = 'text' AND " + operatorRegistration + " <> ''");
+  statement.Check(Required(kInteger), seqPlano);
+  statement.Check(Required(kText), operatorRegistration);
   statement.Target().Require("CD_MOTIVO_REAJUSTE", TFieldType::ftInteger);
   statement.Target().Require("LG_INT_FRANQ_COPART", TFieldType::ftString);
   statement.Target().Require("PC_REAJ_COPART_FRANQ", TFieldType::ftFloat);
@@ -371,17 +438,13 @@ void AddReajusteRule(sqlite3* db, TSetStatement& statement) {
     return;
   }
   statement.Source().Require("CD_PLANO_OPER", TFieldType::ftString);
-  RequireLookupTable(db, "TB_PLANO_REAJUSTE", "1",
-                     {{"SEQ_PLANO", TFieldType::ftInteger}, {"NR_REGS_OPER", TFieldType::ftString}});
   statement.Target().Require("SEQ_PLANO", TFieldType::ftInteger);
   statement.Target().Require("NR_REGS_OPER", TFieldType::ftString);
-  TTableShape(db, "main", "TB_PLANO_REAJUSTE").Require("NR_REG_PLANO", TFieldType::ftString);
-  statement.Join("LEFT JOIN main.TB_PLANO_REAJUSTE AS p ON p.SEQ_PLANO = " + seqPlano +
-                 " AND p.NR_REGS_OPER = " + operatorRegistration);
+  OpenPlanLookup(ctx);
   const std::string planCode = TSetStatement::Field("CD_PLANO_OPER");
-  statement.Set("CD_PLANO_OPER", "CASE WHEN " + planCode + " IS NULL AND coalesce(p.NR_REG_PLANO, '') <> " +
-                                     planFiller + " COLLATE BINARY THEN " + planFiller + " ELSE NULLIF(" + planCode +
-                                     ", '') END");
+  statement.Set("CD_PLANO_OPER", "CASE WHEN " + planCode + " IS NULL AND " + kPlanWantsFiller + "(" + seqPlano +
+                                     ", " + operatorRegistration + ") THEN " + planFiller + " ELSE NULLIF(" +
+                                     planCode + ", '') END");
 }
 
 std::string ExpenseItemCodeList() {
@@ -396,34 +459,30 @@ void CarryBefore(TSetStatement& statement, const std::string& from, const std::s
   const TColumn& value = statement.Source().Require(from, statement.Target().Require(into, TFieldType::ftFloat).type);
   const TColumn& before = *statement.Target().Find(into);
   RequireSameForm(value, before);
-  statement.Require(InStoredForm(TSetStatement::Field(from), before));
+  statement.Check(StoredFormKind(before), TSetStatement::Field(from));
   const std::string copied = statement.Source().Find(into) != nullptr ? TSetStatement::Field(into) : "NULL";
   statement.Set(into, "CASE WHEN " + found + " THEN " + TSetStatement::Field(from) + " ELSE " + copied + " END");
 }
 
-void AddExpenseItemRule(sqlite3* db, TSetStatement& statement) {
-  RequireLookupTable(db, "TB_COMUNICADO", "VERSAO_ZEB >= '3.0.0'",
-                     {{"SEQ_COMUNICADO", TFieldType::ftInteger},
-                      {"NR_REGS_OPER", TFieldType::ftString},
-                      {"DT_INIC_VIGN", TFieldType::ftDateTime}});
+void AddExpenseItemRule(TUpdateContext& ctx, TSetStatement& statement) {
   const TTableShape& source = statement.Source();
-  const std::string sequence = TSetStatement::Field("SEQ_COMUNICADO");
-  const std::string registration = TSetStatement::Field("NR_REGS_OPER");
-  const std::string start = TSetStatement::Field("DT_INIC_VIGN");
-  const std::string code = TSetStatement::Field("CD_ITEM_DESP_ASST");
   source.Require("SEQ_COMUNICADO", TFieldType::ftInteger);
   source.Require("NR_REGS_OPER", TFieldType::ftString);
   source.Require("DT_INIC_VIGN", TFieldType::ftDateTime);
   source.Require("CD_ITEM_DESP_ASST", TFieldType::ftInteger);
-  statement.Require("typeof(" + sequence + ") = 'integer' AND typeof(" + registration + ") = 'text' AND " + start +
-                    " IS NOT NULL");
-  statement.Join("LEFT JOIN main.TB_COMUNICADO AS c ON c.SEQ_COMUNICADO = " + sequence +
-                 " AND c.NR_REGS_OPER = " + registration + " AND c.DT_INIC_VIGN = " + start +
-                 " AND c.VERSAO_ZEB >= '3.0.0'");
-  const std::string found = "c._rowid_ IS NOT NULL";
+  const std::string sequence = TSetStatement::Field("SEQ_COMUNICADO");
+  const std::string registration = TSetStatement::Field("NR_REGS_OPER");
+  const std::string start = TSetStatement::Field("DT_INIC_VIGN");
+  // Null keys read as 0, "" and the zero date in the row-by-row rule.
+  statement.Check(Required(kInteger), sequence);
+  statement.Check(Required(kText), registration);
+  statement.Check(Required(kDate), start);
+  OpenComunicadoLookup(ctx);
+  const std::string found = std::string(kComunicadoFound) + "(" + sequence + ", " + registration + ", " + start + ")";
   CarryBefore(statement, "VL_FRANQUIA_ITEM", "VL_FRANQUIA_ITEM_ANTES", found);
   CarryBefore(statement, "PC_FRANQUIA_ITEM", "PC_FRANQUIA_ITEM_ANTES", found);
-  statement.Keep("NOT (" + found + " AND coalesce(" + code + ", 0) NOT IN (" + ExpenseItemCodeList() + "))");
+  statement.Keep("NOT (" + found + " AND coalesce(" + TSetStatement::Field("CD_ITEM_DESP_ASST") + ", 0) NOT IN (" +
+                 ExpenseItemCodeList() + "))");
 }
 
 // The installed database attached to the staged one's connection, with
@@ -450,29 +509,35 @@ class TInstalledAttachment {
 
 void RunAsSet(TUpdateContext& ctx, const std::string& table) {
   sqlite3* db = ctx.NewDb.Handle();
-  RegisterFunctions(db);
+  RegisterFunctions(ctx, db);
   // The statement is its own transaction: refused, it leaves nothing.
   ctx.NewDb.Commit();
   TInstalledAttachment attached(ctx);
+  // The rules' lookups run statements of their own: closed before the
+  // installed database can be detached.
+  const std::unique_ptr<TUpdateContext, void (*)(TUpdateContext*)> lookups(&ctx, [](TUpdateContext* context) {
+    context->OldSystemQuery.Close();
+    context->LookupQuery.Close();
+  });
   const TTableShape source(db, kInstalled, table);
   const TTableShape target(db, "main", table);
   TSetStatement statement(table, source, target);
   statement.CopyColumns();
   if (table == "TB_COMUNICADO") AddComunicadoRule(ctx, db, statement, table);
-  if (table == "TB_REAJUSTE") AddReajusteRule(db, statement);
-  if (table == "TB_ITEM_DESP_REAJUSTE") AddExpenseItemRule(db, statement);
+  if (table == "TB_REAJUSTE") AddReajusteRule(ctx, statement);
+  if (table == "TB_ITEM_DESP_REAJUSTE") AddExpenseItemRule(ctx, statement);
   statement.Run(db);
 }
 
 }  // namespace
 
 bool TransferTableAsSet(TUpdateContext& ctx, const std::string& table) {
+  bool done = true;
   try {
     RunAsSet(ctx, table);
-    return true;
   } catch (const std::exception& e) {
-    ctx.OldSystemQuery.Close();
     platform::LogEvent("table " + table + " goes row by row: " + e.what());
-    return false;
+    done = false;
   }
+  return done;
 }

@@ -73,9 +73,8 @@ void FillPlanCode(TUpdateContext& ctx) {
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
     return;
   }
-  const std::string registration = LookupPlanRegistration(ctx, target.FieldByName("SEQ_PLANO").AsInteger(),
-                                                          target.FieldByName("NR_REGS_OPER").AsString());
-  if (registration != kPlanFiller && planCode->IsNull())
+  if (PlanWantsFiller(ctx, target.FieldByName("SEQ_PLANO").AsInteger(), target.FieldByName("NR_REGS_OPER").AsString()) &&
+      planCode->IsNull())
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
 }
 
@@ -97,6 +96,19 @@ std::string InstalledSystemVersion(TUpdateContext& ctx) {
   return SystemVersionOfOpenQuery(ctx.OldSystemQuery);
 }
 
+void OpenPlanLookup(TUpdateContext& ctx) { OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_PLANO_REAJUSTE"); }
+
+void OpenComunicadoLookup(TUpdateContext& ctx) {
+  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_COMUNICADO WHERE VERSAO_ZEB >= '3.0.0'");
+}
+
+// A plan that is not found gives the empty text, which is not the filler.
+bool PlanWantsFiller(TUpdateContext& ctx, std::int64_t planSequence, const std::string& operatorRegistration) {
+  return LookupPlanRegistration(ctx, planSequence, operatorRegistration) != kPlanFiller;
+}
+
+const std::string& PlanFiller() { return kPlanFiller; }
+
 void ApplyComunicadoRule(TUpdateContext& ctx) {
   Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
   if (!ctx.SourceQuery.FieldByName("IN_TRANSMITIDO").AsBoolean()) {
@@ -110,7 +122,7 @@ void ApplyComunicadoRule(TUpdateContext& ctx) {
 }
 
 void ApplyReajusteRule(TUpdateContext& ctx) {
-  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_PLANO_REAJUSTE");
+  OpenPlanLookup(ctx);
   TADOQuery& source = ctx.SourceQuery;
   TADOQuery& target = ctx.TargetQuery;
 
@@ -127,7 +139,7 @@ void ApplyReajusteRule(TUpdateContext& ctx) {
 }
 
 bool ApplyExpenseItemRule(TUpdateContext& ctx) {
-  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_COMUNICADO WHERE VERSAO_ZEB >= '3.0.0'");
+  OpenComunicadoLookup(ctx);
   TADOQuery& source = ctx.SourceQuery;
   TADOQuery& target = ctx.TargetQuery;
   if (!LocateComunicado(ctx, source.FieldByName("SEQ_COMUNICADO").AsInteger(),

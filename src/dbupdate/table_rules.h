@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The conversion rules applied to a row of TB_COMUNICADO, TB_REAJUSTE or
@@ -30,3 +31,12 @@ std::string TransmittedStamp(const std::string& version);
 // through ctx.OldSystemQuery (left open). Throws when the table or the
 // column is missing.
 std::string InstalledSystemVersion(TUpdateContext& ctx);
+// The lookups of the readjustment and expense item rules: ctx.LookupQuery
+// opened, if closed, on the plans, or on the communiqués of 3.0.0 or later.
+void OpenPlanLookup(TUpdateContext& ctx);
+void OpenComunicadoLookup(TUpdateContext& ctx);
+// With the plan lookup open: whether a readjustment of this plan without a
+// plan code gets the filler (its plan's registration is not the filler).
+bool PlanWantsFiller(TUpdateContext& ctx, std::int64_t planSequence, const std::string& operatorRegistration);
+// The plan registration that stands for "no registration".
+const std::string& PlanFiller();
