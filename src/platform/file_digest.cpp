@@ -14,7 +14,8 @@
 namespace platform {
 namespace {
 
-constexpr size_t kChunkSize = 4 << 20;
+// Small enough that reading one from a busy disk leaves the window alive.
+constexpr size_t kChunkSize = 1 << 20;
 
 struct DescriptorCloser {
   void operator()(const int* fd) const {

@@ -153,6 +153,13 @@ std::vector<TInstalledVariant> Variants() {
       {"UnreadableStampTransmitted",
        "UPDATE TB_COMUNICADO SET VERSAO_ZEB = '3.1.x', IN_TRANSMITIDO = 1 WHERE rowid = 9", false},
       {"NoSystemTable", "DROP TABLE TA_SISTEMA", false},
+      {"HugeInstalledVersion", "UPDATE TA_SISTEMA SET DE_VERSAO_SISTEMA = '" + std::string(4000, '2') + "'", false},
+      {"CommuniquesWithoutTransmission",
+       Rebuilt("TB_COMUNICADO",
+               "NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME, SEQ_COMUNICADO INTEGER, DT_COMUNICADO DATETIME,"
+               " VERSAO_ZEB VARCHAR(20)",
+               "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO, VERSAO_ZEB"),
+       false},
       {"RepeatedItem",
        Rebuilt("TB_ITEM_DESP_REAJUSTE", kItemKey, kItemColumns) + "INSERT INTO TB_ITEM_DESP_REAJUSTE SELECT * FROM"
                                                                   " TB_ITEM_DESP_REAJUSTE WHERE rowid = 100",
