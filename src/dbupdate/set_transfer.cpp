@@ -102,8 +102,9 @@ bool IsStoredDate(std::string_view text, TLastDate& last) {
     return true;
   const std::optional<TDateTime> read = StringToDateTime(text);
   char written[kDateTimeLength];
-  if (!read || WriteDateTime(*read, true, written) != text.size() || std::memcmp(written, text.data(), text.size()) != 0)
-    return false;
+  const bool same = read && WriteDateTime(*read, true, written) == text.size() &&
+                    std::memcmp(written, text.data(), text.size()) == 0;
+  if (!same) return false;
   std::memcpy(last.text, text.data(), text.size());
   last.known = true;
   return true;
@@ -206,7 +207,8 @@ void RegisterLookup(TUpdateContext& ctx, sqlite3* db, const char* name, int argu
 void RegisterFunctions(TUpdateContext& ctx, sqlite3* db) {
   CheckEngine(db, sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
   CheckEngine(db, sqlite3_create_function_v2(db, kRowInStoredForm, -1, SQLITE_UTF8, new TLastDate, RowInStoredForm,
-                                             nullptr, nullptr, [](void* last) { delete static_cast<TLastDate*>(last); }));
+                                             nullptr, nullptr,
+                                             [](void* last) { delete static_cast<TLastDate*>(last); }));
   RegisterLookup(ctx, db, kComunicadoFound, 3, ComunicadoFound);
   RegisterLookup(ctx, db, kPlanWantsFiller, 2, PlanWantsFillerFunction);
 }
@@ -286,8 +288,8 @@ void RequireSameForm(const TColumn& source, const TColumn& target) {
 }
 
 // The INSERT ... SELECT of one table: a target column per expression over
-// the installed row `s`, the conditions every row must meet, the rule's
-// joins and which rows are kept.
+// the installed row `s`, the values every row must hold in stored form and
+// which rows are kept.
 class TSetStatement {
  public:
   TSetStatement(std::string table, const TTableShape& source, const TTableShape& target)
@@ -328,7 +330,6 @@ class TSetStatement {
     kinds_ += kind;
     checked_ += ", " + value;
   }
-  void Join(const std::string& clause) { joins_ += " " + clause; }
   void Keep(const std::string& condition) { keep_ = condition; }
 
   std::string Param(const std::string& text) {
@@ -352,8 +353,8 @@ class TSetStatement {
       values += (values.empty() ? "" : ", ") + value;
     }
     return "INSERT INTO main." + Name(table_) + " (" + names + ") SELECT " + values + " FROM " + kInstalled + "." +
-           Name(table_) + " AS s" + joins_ + " WHERE CASE WHEN " + kRowInStoredForm + "('" + kinds_ + "'" + checked_ + ") THEN " + keep_ +
-           " ELSE " + kRefuseRow + "() END ORDER BY s._rowid_";
+           Name(table_) + " AS s WHERE CASE WHEN " + kRowInStoredForm + "('" + kinds_ + "'" + checked_ +
+           ") THEN " + keep_ + " ELSE " + kRefuseRow + "() END ORDER BY s._rowid_";
   }
 
   std::string table_;
@@ -361,7 +362,6 @@ class TSetStatement {
   const TTableShape& target_;
   std::vector<std::pair<std::string, std::string>> columns_;
   std::string kinds_, checked_;
-  std::string joins_;
   std::string keep_ = "1";
   std::vector<std::string> params_;
 };
@@ -376,7 +376,8 @@ std::string StampOfEachVersion(sqlite3* db, TSetStatement& statement, const std:
   while (sqlite3_step(versions.get()) == SQLITE_ROW) {
     if (++count > kMaxStamps) throw ENotAsSet("too many distinct stamps");
     const auto* text = static_cast<const char*>(sqlite3_column_blob(versions.get(), 0));
-    const std::string version(text == nullptr ? "" : text, static_cast<size_t>(sqlite3_column_bytes(versions.get(), 0)));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(versions.get(), 0));
+    const std::string version(text == nullptr ? "" : text, size);
     const std::string stamp = TransmittedStamp(version);
     cases += " WHEN " + statement.Param(version) + " THEN " + statement.Param(stamp);
   }

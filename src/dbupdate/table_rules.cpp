@@ -73,8 +73,8 @@ void FillPlanCode(TUpdateContext& ctx) {
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
     return;
   }
-  if (PlanWantsFiller(ctx, target.FieldByName("SEQ_PLANO").AsInteger(), target.FieldByName("NR_REGS_OPER").AsString()) &&
-      planCode->IsNull())
+  const std::int64_t planSequence = target.FieldByName("SEQ_PLANO").AsInteger();
+  if (PlanWantsFiller(ctx, planSequence, target.FieldByName("NR_REGS_OPER").AsString()) && planCode->IsNull())
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
 }
 
