@@ -41,14 +41,17 @@ std::string SourceStamp(TADOQuery& source) {
   }
 }
 
-// An installed application older than 3.0.0 stamped nothing reliable: its
-// own version counts. std::string compares byte by byte, unsigned.
-std::string TransmittedVersion(TUpdateContext& ctx) {
-  TADOQuery& system = ctx.OldSystemQuery;
+std::string SystemVersionOfOpenQuery(TADOQuery& system) {
   TField& field = system.FieldByName("DE_VERSAO_SISTEMA");
-  const std::string systemVersion = system.Eof() ? std::string() : field.AsString();
-  if (systemVersion < kStampedFrom) return systemVersion;
-  return SourceStamp(ctx.SourceQuery);
+  return system.Eof() ? std::string() : field.AsString();
+}
+
+// An installed application older than 3.0.0 stamped nothing reliable: its
+// own version counts.
+std::string TransmittedVersion(TUpdateContext& ctx) {
+  const std::string systemVersion = SystemVersionOfOpenQuery(ctx.OldSystemQuery);
+  if (StampsOwnVersion(systemVersion)) return SourceStamp(ctx.SourceQuery);
+  return systemVersion;
 }
 
 std::string NormalisedStamp(const std::string& version) {
@@ -70,13 +73,41 @@ void FillPlanCode(TUpdateContext& ctx) {
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
     return;
   }
-  const std::string registration = LookupPlanRegistration(ctx, target.FieldByName("SEQ_PLANO").AsInteger(),
-                                                          target.FieldByName("NR_REGS_OPER").AsString());
-  if (registration != kPlanFiller && planCode->IsNull())
+  const std::int64_t planSequence = target.FieldByName("SEQ_PLANO").AsInteger();
+  if (PlanWantsFiller(ctx, planSequence, target.FieldByName("NR_REGS_OPER").AsString()) && planCode->IsNull())
     target.FieldByName("CD_PLANO_OPER").SetAsString(kPlanFiller);
 }
 
 }  // namespace
+
+// std::string compares byte by byte, unsigned.
+bool StampsOwnVersion(const std::string& systemVersion) { return !(systemVersion < kStampedFrom); }
+
+const std::string& UntransmittedStamp() { return kCurrentStamp; }
+
+const std::string& UnstampedVersion() { return kUnstampedVersion; }
+
+std::string TransmittedStamp(const std::string& version) {
+  return version == kCurrentStamp ? version : NormalisedStamp(version);
+}
+
+std::string InstalledSystemVersion(TUpdateContext& ctx) {
+  Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
+  return SystemVersionOfOpenQuery(ctx.OldSystemQuery);
+}
+
+void OpenPlanLookup(TUpdateContext& ctx) { OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_PLANO_REAJUSTE"); }
+
+void OpenComunicadoLookup(TUpdateContext& ctx) {
+  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_COMUNICADO WHERE VERSAO_ZEB >= '3.0.0'");
+}
+
+// A plan that is not found gives the empty text, which is not the filler.
+bool PlanWantsFiller(TUpdateContext& ctx, std::int64_t planSequence, const std::string& operatorRegistration) {
+  return LookupPlanRegistration(ctx, planSequence, operatorRegistration) != kPlanFiller;
+}
+
+const std::string& PlanFiller() { return kPlanFiller; }
 
 void ApplyComunicadoRule(TUpdateContext& ctx) {
   Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
@@ -85,12 +116,13 @@ void ApplyComunicadoRule(TUpdateContext& ctx) {
     return;
   }
   const std::string version = TransmittedVersion(ctx);
+  // The stamp 3.1.5 is left as copied, which is the same text.
   if (version != kCurrentStamp)
-    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(NormalisedStamp(version));
+    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(TransmittedStamp(version));
 }
 
 void ApplyReajusteRule(TUpdateContext& ctx) {
-  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_PLANO_REAJUSTE");
+  OpenPlanLookup(ctx);
   TADOQuery& source = ctx.SourceQuery;
   TADOQuery& target = ctx.TargetQuery;
 
@@ -107,7 +139,7 @@ void ApplyReajusteRule(TUpdateContext& ctx) {
 }
 
 bool ApplyExpenseItemRule(TUpdateContext& ctx) {
-  OpenIfClosed(ctx.LookupQuery, "SELECT * FROM TB_COMUNICADO WHERE VERSAO_ZEB >= '3.0.0'");
+  OpenComunicadoLookup(ctx);
   TADOQuery& source = ctx.SourceQuery;
   TADOQuery& target = ctx.TargetQuery;
   if (!LocateComunicado(ctx, source.FieldByName("SEQ_COMUNICADO").AsInteger(),

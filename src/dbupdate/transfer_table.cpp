@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "dbupdate/set_transfer.h"
 #include "dbupdate/table_rules.h"
 #include "dbupdate/update_context.h"
 
@@ -100,10 +104,43 @@ void TransferRow(TUpdateContext& ctx, ColumnCopier& columns, const std::string& 
     DropPendingRow(ctx.TargetQuery, append);
 }
 
+void CloseUpdateQueries(TUpdateContext& ctx) {
+  ctx.SourceQuery.Close();
+  ctx.TargetQuery.Close();
+  ctx.OldSystemQuery.Close();
+  ctx.LookupQuery.Close();
+}
+
+// Below this many rows attaching the installed file (one key derivation)
+// costs more than the rows.
+constexpr int kRowsWorthASet = 10000;
+
+bool WorthASet(TUpdateContext& ctx, const std::string& table) {
+  sqlite3* db = ctx.OldDb.Handle();
+  std::string quoted;
+  for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  const std::string sql =
+      "SELECT 1 FROM \"" + quoted + "\" LIMIT 1 OFFSET " + std::to_string(kRowsWorthASet - 1);
+  sqlite3_stmt* raw = nullptr;
+  const int prepared = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+  // A name the engine cannot read this way goes row by row, which reports it.
+  return prepared == SQLITE_OK && sqlite3_step(stmt.get()) == SQLITE_ROW;
+}
+
 }  // namespace
 
 bool TransferTable(TUpdateContext& ctx, const std::string& table, bool append) {
   if (!HasOldTable(ctx, table)) return false;
+  if (append && WorthASet(ctx, table) && TransferTableAsSet(ctx, table)) {
+    CloseUpdateQueries(ctx);
+    return true;
+  }
+  TransferTableRowByRow(ctx, table, append);
+  return true;
+}
+
+void TransferTableRowByRow(TUpdateContext& ctx, const std::string& table, bool append) {
   SelectAll(ctx.SourceQuery, table);
   SelectAll(ctx.TargetQuery, table);
   ctx.SourceQuery.Open();
@@ -111,11 +148,7 @@ bool TransferTable(TUpdateContext& ctx, const std::string& table, bool append) {
   ColumnCopier columns(ctx.SourceQuery, ctx.TargetQuery);
   // Next and Post keep the window alive.
   for (; !ctx.SourceQuery.Eof(); ctx.SourceQuery.Next()) TransferRow(ctx, columns, table, append);
-  ctx.SourceQuery.Close();
-  ctx.TargetQuery.Close();
-  ctx.OldSystemQuery.Close();
-  ctx.LookupQuery.Close();
-  return true;
+  CloseUpdateQueries(ctx);
 }
 
 std::string LookupPlanRegistration(TUpdateContext& ctx, std::int64_t planSequence,

@@ -13,7 +13,13 @@ struct TUpdateContext;
 // (letter case ignored); otherwise copies every row and returns true. The
 // rules are chosen by the name exactly as passed. append false edits the
 // target's current row for each source row instead of adding one.
+// Large tables go as one engine statement when their rows allow it (see
+// set_transfer.h), every other one row by row.
 bool TransferTable(TUpdateContext& ctx, const std::string& table, bool append);
+
+// The row-by-row way of TransferTable for a table known to OldTableNames:
+// every source row read, copied column by column, the rule applied, posted.
+void TransferTableRowByRow(TUpdateContext& ctx, const std::string& table, bool append);
 
 // With ctx.LookupQuery on TB_PLANO_REAJUSTE: the plan's NR_REG_PLANO, or ""
 // when no row has both keys.

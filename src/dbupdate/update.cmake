@@ -1,6 +1,7 @@
 add_library(zeb_dbupdate STATIC
   version_check.cpp
   transfer_table.cpp
+  set_transfer.cpp
   table_rules.cpp
   expense_items.cpp
   update_database.cpp

@@ -1,6 +1,7 @@
 #include "install/database_swap.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "dbupdate/ado_connection.h"
@@ -8,30 +9,10 @@
 #include "dbupdate/app_db.h"
 #include "dbupdate/file_lock.h"
 #include "platform/event_log.h"
+#include "platform/file_digest.h"
 #include "platform/files.h"
 
 namespace {
-
-// Empty when the file opens with the password and the engine finds it
-// sound; otherwise what is wrong with it.
-std::string DatabaseFileProblem(const std::string& file) {
-  try {
-    TADOConnection connection;
-    connection.LoginPrompt = false;
-    connection.ConnectionString = AppDbFileConnectionString(file);
-    connection.Open();
-    TADOQuery query(&connection);
-    // The full check: besides every page's checksum it matches every index
-    // entry against its row, so nothing the engine would trip over later
-    // replaces the user's database.
-    query.SQL.Add("PRAGMA integrity_check");
-    query.Open();
-    const std::string verdict = query.Fields(0).AsString();
-    return verdict == "ok" ? std::string() : verdict;
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
 
 // The swap as a sequence of steps that knows how far it got, so that a
 // failure can put the previous database back under its own name.
@@ -58,7 +39,7 @@ class TDatabaseSwap {
     if (!platform::CopyFile(staged_, pending_)) Fail("cópia de " + staged_ + " para " + pending_);
     if (!platform::SyncPath(pending_)) Fail("gravação de " + pending_ + " no disco");
     HoldNewDatabase();
-    const std::string problem = DatabaseFileProblem(pending_);
+    const std::string problem = DatabaseCopyProblem(staged_, pending_);
     if (!problem.empty()) Fail("verificação de " + pending_ + ": " + problem);
   }
 
@@ -126,6 +107,30 @@ class TDatabaseSwap {
 };
 
 }  // namespace
+
+// The staged file is the one the update wrote and closed, so a copy equal
+// to it is the update's result; the quick check then proves it a file the
+// engine opens and walks, every page where its tree says.
+std::string DatabaseCopyProblem(const std::string& staged, const std::string& copy) {
+  const std::optional<std::string> written = platform::FileDigest(staged, false);
+  if (!written) return "não foi possível ler " + staged;
+  const std::optional<std::string> placed = platform::FileDigest(copy, true);
+  if (!placed) return "não foi possível ler " + copy;
+  if (*placed != *written) return "a cópia não é igual a " + staged;
+  try {
+    TADOConnection connection;
+    connection.LoginPrompt = false;
+    connection.ConnectionString = AppDbFileConnectionString(copy);
+    connection.Open();
+    TADOQuery query(&connection);
+    query.SQL.Add("PRAGMA quick_check");
+    query.Open();
+    const std::string verdict = query.Fields(0).AsString();
+    return verdict == "ok" ? std::string() : verdict;
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
 
 void ReplaceInstalledDatabase(const std::string& stagedDb, const std::string& installFolder,
                               const std::string& olderBackupName) {

@@ -12,3 +12,8 @@
 // is left.
 void ReplaceInstalledDatabase(const std::string& stagedDb, const std::string& installFolder,
                               const std::string& olderBackupName = std::string());
+
+// Empty when `copy`, read back from the disk (it must be flushed), holds
+// exactly the bytes of `staged` and passes the engine's quick check with
+// the application's password; otherwise what is wrong with it.
+std::string DatabaseCopyProblem(const std::string& staged, const std::string& copy);

@@ -143,11 +143,14 @@ std::optional<size_t> KernelCopy(int from, int to) {
 }
 
 // Chunk by chunk, with the window kept alive between chunks. The disk is
-// told to start writing each chunk at once, so that the final fsync finds
-// little left to wait for.
+// told to start writing each chunk at once, and the previous chunk is
+// waited for while this one goes out, so that the final fsync finds at
+// most one chunk left and no single wait holds the window still for long
+// (a disk busy writing back a large file would otherwise make the final
+// fsync wait for the whole copy).
 void CopyData(int from, int to) {
   std::vector<char> buffer;  // once the kernel cannot copy
-  off_t copied = 0;
+  off_t copied = 0, previous = 0;
   for (;;) {
     std::optional<size_t> count;
     if (buffer.empty()) count = KernelCopy(from, to);
@@ -156,7 +159,12 @@ void CopyData(int from, int to) {
       count = ReadAndWrite(from, to, buffer);
     }
     if (*count == 0) return;
-    sync_file_range(to, copied, static_cast<off_t>(*count), SYNC_FILE_RANGE_WRITE);  // a hint; fsync decides
+    // Hints both; fsync decides.
+    sync_file_range(to, copied, static_cast<off_t>(*count), SYNC_FILE_RANGE_WRITE);
+    if (copied > previous)
+      sync_file_range(to, previous, copied - previous,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    previous = copied;
     copied += static_cast<off_t>(*count);
     KeepAlive();
   }
