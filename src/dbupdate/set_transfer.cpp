@@ -16,6 +16,7 @@
 #include "dbupdate/date_time.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/expense_items.h"
+#include "dbupdate/field_conversion.h"
 #include "dbupdate/table_rules.h"
 #include "dbupdate/transfer_table.h"
 #include "dbupdate/update_context.h"
@@ -110,6 +111,16 @@ bool IsStoredDate(std::string_view text, TLastDate& last) {
   return true;
 }
 
+// An amount that the layer's rounding to four decimals leaves as it is;
+// one it would refuse is not.
+bool IsStoredCurrency(double amount) {
+  try {
+    return RoundCurrency(amount) == amount;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 // Whether the value is stored exactly as its column would store it after
 // the layer read it as a typed value and wrote it back: then copying it
 // unchanged is the same as the row-by-row copy. Anything the row-by-row
@@ -124,13 +135,8 @@ bool IsStoredForm(char kind, sqlite3_value* value, TLastDate& last) {
       return type == SQLITE_TEXT && (kind >= 'a' || sqlite3_value_bytes(value) > 0);
     case kFloat:
       return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::abs(sqlite3_value_double(value)) < 1e15;
-    case kCurrency: {
-      // At most four decimals: no rounding to the currency's precision
-      // changes it.
-      const double number = sqlite3_value_double(value);
-      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::abs(number) < 1e15 &&
-             std::round(number * 1e4) / 1e4 == number;
-    }
+    case kCurrency:
+      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && IsStoredCurrency(sqlite3_value_double(value));
     case kDate:
       return type == SQLITE_TEXT && IsStoredDate(TextOf(value), last);
     case kBoolean:
@@ -255,11 +261,6 @@ class TTableShape {
   std::vector<TColumn> columns_;
 };
 
-bool IsCurrency(const TColumn& column) {
-  const std::string declared = Upper(column.declared);
-  return declared.starts_with("CURRENCY") || declared.starts_with("MONEY");
-}
-
 // The kind of the row check for a value going into this column.
 char StoredFormKind(const TColumn& target) {
   switch (target.type) {
@@ -268,7 +269,9 @@ char StoredFormKind(const TColumn& target) {
     case TFieldType::ftString:
       return kText;
     case TFieldType::ftFloat:
-      return IsCurrency(target) ? kCurrency : kFloat;
+      return kFloat;
+    case TFieldType::ftCurrency:
+      return kCurrency;
     case TFieldType::ftDateTime:
       return kDate;
     case TFieldType::ftBoolean:
@@ -457,10 +460,12 @@ std::string ExpenseItemCodeList() {
 // The item's "before" column takes the source value for items of
 // communiqués of 3.0.0 or later, else what it copied.
 void CarryBefore(TSetStatement& statement, const std::string& from, const std::string& into, const std::string& found) {
-  const TColumn& value = statement.Source().Require(from, statement.Target().Require(into, TFieldType::ftFloat).type);
-  const TColumn& before = *statement.Target().Find(into);
-  RequireSameForm(value, before);
-  statement.Check(StoredFormKind(before), TSetStatement::Field(from));
+  const TColumn* before = statement.Target().Find(into);
+  const bool amount = before != nullptr && (before->type == TFieldType::ftFloat || before->type == TFieldType::ftCurrency);
+  if (!amount) throw ENotAsSet("column " + into + " missing or not an amount");
+  const TColumn& value = statement.Source().Require(from, before->type);
+  RequireSameForm(value, *before);
+  statement.Check(StoredFormKind(*before), TSetStatement::Field(from));
   const std::string copied = statement.Source().Find(into) != nullptr ? TSetStatement::Field(into) : "NULL";
   statement.Set(into, "CASE WHEN " + found + " THEN " + TSetStatement::Field(from) + " ELSE " + copied + " END");
 }
