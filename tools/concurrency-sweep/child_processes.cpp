@@ -15,26 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Redirect(int target, const std::string& file) {
-  const int fd = file.empty() ? open("/dev/null", O_RDWR) : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(fd, target);
-}
-
-[[noreturn]] void ExecInstaller(const TInstallerSettings& settings) {
-  Redirect(STDIN_FILENO, "");
-  Redirect(STDOUT_FILENO, "");
-  Redirect(STDERR_FILENO, settings.errFile);
-  setenv("TMPDIR", settings.tempFolder.c_str(), 1);
-  setenv("ZEB_SYSTEM_DIR", settings.systemFolder.c_str(), 1);
-  for (const auto& [name, value] : settings.crashPoint) setenv(name.c_str(), value.c_str(), 1);
-  if (chdir(settings.media.c_str()) != 0) _exit(126);
-  const std::string folder = "--folder=" + settings.installFolder;
-  const std::string log = "--log=" + settings.logFile;
-  execl(settings.installer.c_str(), settings.installer.c_str(), "--unattended", "--type=update",
-        folder.c_str(), log.c_str(), static_cast<char*>(nullptr));
-  _exit(127);
-}
-
 pid_t WaitFor(pid_t child, int& status, int options) {
   for (;;) {
     const pid_t done = waitpid(child, &status, options);

@@ -4,14 +4,8 @@
 #include <sys/types.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
-struct TInstallerSettings {
-  std::string installer, media, installFolder, tempFolder, systemFolder, logFile, errFile;
-  // ZEB_CRASH_* variables for the child; empty for a run left alone.
-  std::vector<std::pair<std::string, std::string>> crashPoint;
-};
+#include "sweep_frame.h"
 
 // The unattended update, started and not waited for.
 pid_t StartUnattendedUpdate(const TInstallerSettings& settings);

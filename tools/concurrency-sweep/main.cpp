@@ -31,6 +31,7 @@
 #include "dbupdate/app_db.h"
 #include "kill_points.h"
 #include "sweep_database.h"
+#include "sweep_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -49,34 +50,13 @@ constexpr const char* kUsage =
 constexpr const char* kHeld = "installed database held";
 constexpr const char* kInstallationRunning = "Já existe uma instalação do ZEB em andamento";
 
-struct TOptions {
-  int operators = 10;
-  int timed = 50;
-  int points = 0;
-  std::string work;
-  bool verbose = false;
-};
+using TOptions = TSweepOptions;
 
-TOptions ParseOptions(int argc, char** argv) {
+TOptions Defaults() {
   TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const auto value = [&](const std::string& name) { return argument.substr(name.size()); };
-    if (argument.rfind("--operators=", 0) == 0) options.operators = std::stoi(value("--operators="));
-    else if (argument.rfind("--timed=", 0) == 0) options.timed = std::stoi(value("--timed="));
-    else if (argument.rfind("--points=", 0) == 0) options.points = std::stoi(value("--points="));
-    else if (argument.rfind("--work=", 0) == 0) options.work = value("--work=");
-    else if (argument == "--verbose") options.verbose = true;
-    else throw std::invalid_argument("unknown option: " + argument);
-  }
+  options.operators = 10;
+  options.timed = 50;
   return options;
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The time stamp of the first log line that contains the text, or of the
@@ -405,33 +385,9 @@ class TSweep {
   std::set<std::string> reachedPoints_;
 };
 
-fs::path WorkFolder(const TOptions& options, bool& temporary) {
-  temporary = options.work.empty();
-  if (!temporary) return fs::absolute(options.work);
-  std::string pattern = (fs::temp_directory_path() / "zeb-concurrency-sweep-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a work folder");
-  return pattern;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TOptions options;
-  try {
-    options = ParseOptions(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zeb-concurrency-sweep: %s\n%s", error.what(), kUsage);
-    return 2;
-  }
-  bool temporary = false;
-  fs::path work;
-  int status = 1;
-  try {
-    work = WorkFolder(options, temporary);
-    status = TSweep(options, work).Run();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zeb-concurrency-sweep: %s\n", error.what());
-  }
-  if (temporary && !work.empty()) fs::remove_all(work);
-  return status;
+  return RunSweepProgram("zeb-concurrency-sweep", kUsage, Defaults(), argc, argv,
+                         [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
 }

@@ -15,22 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void ExecInstaller(const TRunSettings& settings) {
-  const int null = open("/dev/null", O_RDWR);
-  dup2(null, STDIN_FILENO);
-  dup2(null, STDOUT_FILENO);
-  dup2(null, STDERR_FILENO);
-  setenv("TMPDIR", settings.tempFolder.c_str(), 1);
-  setenv("ZEB_SYSTEM_DIR", settings.systemFolder.c_str(), 1);
-  for (const auto& [name, value] : settings.crashPoint) setenv(name.c_str(), value.c_str(), 1);
-  if (chdir(settings.media.c_str()) != 0) _exit(126);
-  const std::string folder = "--folder=" + settings.installFolder;
-  const std::string log = "--log=" + settings.logFile;
-  execl(settings.installer.c_str(), settings.installer.c_str(), "--unattended", "--type=update",
-        folder.c_str(), log.c_str(), static_cast<char*>(nullptr));
-  _exit(127);
-}
-
 int WaitUntil(pid_t child, Clock::time_point deadline, bool hasDeadline) {
   int status = 0;
   for (;;) {

@@ -1,14 +1,9 @@
 #pragma once
 // One unattended update run of the installer as a child process, killed
 // with SIGKILL by its own crash point or after a given time.
-#include <string>
-#include <utility>
-#include <vector>
+#include "sweep_frame.h"
 
-struct TRunSettings {
-  std::string installer, media, installFolder, tempFolder, systemFolder, logFile;
-  // ZEB_CRASH_* variables for the child; empty for a run left alone.
-  std::vector<std::pair<std::string, std::string>> crashPoint;
+struct TRunSettings : TInstallerSettings {
   double killAfterSeconds = 0;  // 0: never killed from outside
 };
 

@@ -19,6 +19,7 @@
 #include "installer_run.h"
 #include "kill_points.h"
 #include "sweep_database.h"
+#include "sweep_frame.h"
 
 namespace fs = std::filesystem;
 
@@ -33,34 +34,13 @@ constexpr const char* kUsage =
     "  --verbose      one line per kill point\n"
     "Exit status 0 when every kill point kept the invariant.\n";
 
-struct TOptions {
-  int operators = 25;
-  int timed = 20;
-  int points = 0;
-  std::string work;
-  bool verbose = false;
-};
+using TOptions = TSweepOptions;
 
-TOptions ParseOptions(int argc, char** argv) {
+TOptions Defaults() {
   TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const auto value = [&](const std::string& name) { return argument.substr(name.size()); };
-    if (argument.rfind("--operators=", 0) == 0) options.operators = std::stoi(value("--operators="));
-    else if (argument.rfind("--timed=", 0) == 0) options.timed = std::stoi(value("--timed="));
-    else if (argument.rfind("--points=", 0) == 0) options.points = std::stoi(value("--points="));
-    else if (argument.rfind("--work=", 0) == 0) options.work = value("--work=");
-    else if (argument == "--verbose") options.verbose = true;
-    else throw std::invalid_argument("unknown option: " + argument);
-  }
+  options.operators = 25;
+  options.timed = 20;
   return options;
-}
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::string LastLine(const fs::path& file, size_t& count) {
@@ -257,33 +237,9 @@ class TSweep {
   int notReached_ = 0, violations_ = 0;
 };
 
-fs::path WorkFolder(const TOptions& options, bool& temporary) {
-  temporary = options.work.empty();
-  if (!temporary) return fs::absolute(options.work);
-  std::string pattern = (fs::temp_directory_path() / "zeb-crash-sweep-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a work folder");
-  return pattern;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  TOptions options;
-  try {
-    options = ParseOptions(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zeb-crash-sweep: %s\n%s", error.what(), kUsage);
-    return 2;
-  }
-  bool temporary = false;
-  fs::path work;
-  int status = 1;
-  try {
-    work = WorkFolder(options, temporary);
-    status = TSweep(options, work).Run();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zeb-crash-sweep: %s\n", error.what());
-  }
-  if (temporary && !work.empty()) fs::remove_all(work);
-  return status;
+  return RunSweepProgram("zeb-crash-sweep", kUsage, Defaults(), argc, argv,
+                         [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
 }
