@@ -21,8 +21,10 @@ void CleanUpStaging(bool newInstallation) {
     platform::RemoveDir(runtimeFolder);
   }
   const std::string productFolder = InstallState.TempFolder + "InstZEB";
-  for (const char* name : {"midas.dll", "ZEB.exe", "ZEB.mdb"}) {
-    DeleteIfPresent(productFolder + "/" + name);
-  }
+  DeleteIfPresent(productFolder + "/midas.dll");
+  DeleteIfPresent(productFolder + "/ZEB.exe");
+  // The staged database may be as large as the user's data.
+  const std::string stagedDb = productFolder + "/ZEB.mdb";
+  if (platform::FileExists(stagedDb)) platform::DeleteScratchFile(stagedDb);
   platform::RemoveDir(productFolder);
 }

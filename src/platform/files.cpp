@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/event_log.h"
+#include "platform/keep_alive.h"
 
 namespace platform {
 namespace {
@@ -160,6 +161,17 @@ bool DeleteFile(const std::string& name) {
   const bool ok = Attempt(path, error, [&] { return unlink(path.c_str()); });
   LogEvent("file deleted: " + path + ": " + Outcome(ok, error));
   return ok;
+}
+
+bool DeleteScratchFile(const std::string& name) {
+  constexpr off_t kStep = 64 << 20;
+  const int fd = open(ResolvePath(name).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    for (off_t size = info.st_size - kStep; size > 0 && ftruncate(fd, size) == 0; size -= kStep) KeepAlive();
+  }
+  if (fd >= 0) close(fd);
+  return DeleteFile(name);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

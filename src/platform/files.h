@@ -46,6 +46,10 @@ bool CopyFile(const std::string& source, const std::string& target,
 void RemoveAbandonedCopies(const std::string& folder);
 
 bool DeleteFile(const std::string& name);
+// A scratch file of our own, deleted without stopping the window: the
+// kernel frees a large file's blocks inside one unlink, so the file is
+// first shrunk in steps with KeepAlive() between them.
+bool DeleteScratchFile(const std::string& name);
 bool RenameFile(const std::string& from, const std::string& to);
 // Removes an empty folder.
 bool RemoveDir(const std::string& dir);

@@ -311,6 +311,23 @@ TEST_F(FilesTest, DeleteRenameAndRemoveAnswerYesOrNo) {
   EXPECT_FALSE(SyncPath(Path("missing")));
 }
 
+TEST_F(FilesTest, ScratchFileIsDeletedWithoutFollowingALink) {
+  WriteFile(Path("kept.mdb"), "the user's data");
+  fs::create_symlink(Path("kept.mdb"), Path("link.mdb"));
+  {
+    std::ofstream large(Path("Staged.mdb"), std::ios::binary);
+    large.seekp((300 << 20) - 1);
+    large.put('x');
+  }
+
+  EXPECT_TRUE(DeleteScratchFile(Path("staged.mdb")));
+  EXPECT_FALSE(fs::exists(Path("Staged.mdb")));
+  EXPECT_TRUE(DeleteScratchFile(Path("link.mdb")));
+  EXPECT_FALSE(fs::is_symlink(Path("link.mdb")));
+  EXPECT_EQ(ReadFile(Path("kept.mdb")), "the user's data");
+  EXPECT_FALSE(DeleteScratchFile(Path("missing.mdb")));
+}
+
 TEST_F(FilesTest, CurrentFolderIsSetIgnoringCaseAndReadWithoutTrailingSlash) {
   fs::create_directories(Path("Media"));
   EXPECT_TRUE(SetCurrentDir(Path("media/")));
