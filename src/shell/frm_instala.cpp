@@ -272,7 +272,7 @@ void TfrmInstala::BitBtn6Click() {
     bool& installing;
     ~Finished() { installing = false; }
   } finished{installing_};
-  RunInstallProcedure(*this);
+  if (RunInstallProcedure(*this)) emit InstallationCompleted();
 }
 void TfrmInstala::BitBtn7Click() { ShowPage(TWizardPage::tbsDiretorio); }
 void TfrmInstala::BitBtn8Click() { ShowPage(TWizardPage::tbsInicio); }

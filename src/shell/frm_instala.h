@@ -88,6 +88,8 @@ class TfrmInstala : public QWidget, public IWizardOps {
   // The window has closed; the event loop should stop once the running
   // handler has returned.
   void Closed();
+  // "Instalar" ran the installation to its completion message.
+  void InstallationCompleted();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -32,9 +32,10 @@ TModalResult AnswerUnattended(const DialogRecord& dialog) {
 
 }  // namespace
 
-int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
+bool RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
   bool closed = false;
-  QObject::connect(&form, &TfrmInstala::Closed, [&closed] { closed = true; });
+  const QMetaObject::Connection noted =
+      QObject::connect(&form, &TfrmInstala::Closed, [&closed] { closed = true; });
   const DialogResponder previous = SetDialogResponder(AnswerUnattended);
   form.tpinstal->SetItemIndex(commandLine.installType);
   form.BitBtn3->click();
@@ -44,5 +45,6 @@ int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
   }
   if (!closed) form.BitBtn6->click();
   SetDialogResponder(previous);
-  return closed && CompletionShown() ? 0 : 1;
+  QObject::disconnect(noted);
+  return closed;
 }
