@@ -36,7 +36,7 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
       !StageProductFiles(wizard, libraryShipped)) {
     return false;
   }
-  if (newInstallation && SetupDataAccessRuntime(wizard)) return false;
+  if (newInstallation && !SetupDataAccessRuntime(wizard)) return false;
   wizard.Repaint();
   if (!ReturnToProductStaging(wizard)) return false;
   return InstallDatabase(wizard, newInstallation) && InstallProgram(wizard) &&
