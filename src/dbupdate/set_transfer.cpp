@@ -269,6 +269,8 @@ char StoredFormKind(const TColumn& target) {
       return kText;
     case TFieldType::ftFloat:
       return IsCurrency(target) ? kCurrency : kFloat;
+    case TFieldType::ftCurrency:
+      return kCurrency;
     case TFieldType::ftDateTime:
       return kDate;
     case TFieldType::ftBoolean:
@@ -457,10 +459,13 @@ std::string ExpenseItemCodeList() {
 // The item's "before" column takes the source value for items of
 // communiqués of 3.0.0 or later, else what it copied.
 void CarryBefore(TSetStatement& statement, const std::string& from, const std::string& into, const std::string& found) {
-  const TColumn& value = statement.Source().Require(from, statement.Target().Require(into, TFieldType::ftFloat).type);
-  const TColumn& before = *statement.Target().Find(into);
-  RequireSameForm(value, before);
-  statement.Check(StoredFormKind(before), TSetStatement::Field(from));
+  const TColumn* before = statement.Target().Find(into);
+  const bool numeric =
+      before != nullptr && (before->type == TFieldType::ftFloat || before->type == TFieldType::ftCurrency);
+  if (!numeric) throw ENotAsSet("column " + into + " missing or not a number");
+  const TColumn& value = statement.Source().Require(from, before->type);
+  RequireSameForm(value, *before);
+  statement.Check(StoredFormKind(*before), TSetStatement::Field(from));
   const std::string copied = statement.Source().Find(into) != nullptr ? TSetStatement::Field(into) : "NULL";
   statement.Set(into, "CASE WHEN " + found + " THEN " + TSetStatement::Field(from) + " ELSE " + copied + " END");
 }
