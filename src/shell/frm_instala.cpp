@@ -13,6 +13,7 @@
 
 #include "install/install_procedure.h"
 #include "install/staging_overlap.h"
+#include "product_version.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keep_alive.h"
@@ -40,8 +41,6 @@ static void LoadWizardResources() {
 }
 
 namespace {
-
-constexpr char kProductVersion[] = "3.1.5";
 
 QWidget* MakePage(QTabWidget* pages, const char* name) {
   auto* page = new QWidget(pages);
