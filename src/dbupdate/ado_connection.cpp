@@ -30,14 +30,14 @@ struct EngineCloser {
 using EngineHandle = std::unique_ptr<sqlite3, EngineCloser>;
 
 [[noreturn]] void ThrowNotADatabase(const std::string& path) {
-  throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, SQLITE_NOTADB, path);
+  throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, path);
 }
 
 // A regular file of that path, else the "not found" error; returns its size.
 off_t RequireFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    throw EDatabaseError("O arquivo " + path + " não foi encontrado.", SQLITE_CANTOPEN, path);
+    throw EDatabaseError("O arquivo " + path + " não foi encontrado.", path);
   }
   return info.st_size;
 }

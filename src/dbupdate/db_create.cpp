@@ -24,8 +24,8 @@ struct EngineCloser {
 void CreateEmptyFile(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) throw EDatabaseError("O arquivo " + path + " já existe.", 0, path);
-    throw EDatabaseError(std::string(std::strerror(errno)) + ": " + path, 0, path);
+    if (errno == EEXIST) throw EDatabaseError("O arquivo " + path + " já existe.", path);
+    throw EDatabaseError(std::string(std::strerror(errno)) + ": " + path, path);
   }
   close(fd);
 }

@@ -11,7 +11,10 @@ namespace {
 enum class TCopyOutcome { copied, failed, raised };
 
 // The copy reports a failure as false; anything it raises is told apart,
-// with its text, because the steps answer it with another message. The
+// with its text, because the steps answer it with another message. CopyFile
+// reports every failure of its own as false and never throws, so `raised`
+// is reached only by what the runtime itself throws (out of memory): the
+// branch is kept so that such a failure still gets its message. The
 // installed file is made like any new file of its folder, not like the
 // media's copy.
 TCopyOutcome InstallCopy(const std::string& source, const std::string& target, platform::TCopyKind kind,
