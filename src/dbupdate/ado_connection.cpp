@@ -91,6 +91,7 @@ TADOConnection::~TADOConnection() {
 }
 
 void TADOConnection::Open() {
+  RefuseInsideKeepAliveHook();
   if (Connected()) return;
   const TConnectionParams params = ParseConnectionString(ConnectionString);
   const std::string path = platform::ResolvePath(params.dataSource);
@@ -151,15 +152,19 @@ void TADOConnection::GetTableNames(std::vector<std::string>& list, bool systemTa
 const std::string& TADOConnection::FileName() const { return impl_->fileName; }
 
 void TADOConnection::Execute(const std::string& sql) {
-  Open();
+  Open();  // refuses a call from inside the keep-alive hook
   Commit();
   impl_->storedTableNames.clear();  // the statements may change the schema
   RunScript(impl_->db.get(), sql);
 }
 
-sqlite3* TADOConnection::Handle() const { return impl_->db.get(); }
+sqlite3* TADOConnection::Handle() const {
+  RefuseInsideKeepAliveHook();
+  return impl_->db.get();
+}
 
 void TADOConnection::BeginWrite() {
+  RefuseInsideKeepAliveHook();
   if (sqlite3_get_autocommit(impl_->db.get()) != 0) impl_->Exec("BEGIN");
 }
 
@@ -173,6 +178,7 @@ void TADOConnection::RowPosted() {
 }
 
 StatementCache& TADOConnection::Statements() {
+  RefuseInsideKeepAliveHook();
   if (!impl_->statements) throw EDatabaseError("Connection is closed");
   return *impl_->statements;
 }
