@@ -8,6 +8,7 @@
 
 #include "dbupdate/ado_query.h"
 #include "dbupdate/connection_string.h"
+#include "dbupdate/engine_handle.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/file_lock.h"
 #include "dbupdate/keep_alive_vfs.h"
@@ -23,11 +24,6 @@ namespace {
 // cost vanishes, small enough that a commit never waits long.
 constexpr int kPostsPerCommit = 5000;
 constexpr int kBusyTimeoutMs = 5000;
-
-struct EngineCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using EngineHandle = std::unique_ptr<sqlite3, EngineCloser>;
 
 [[noreturn]] void ThrowNotADatabase(const std::string& path) {
   throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, path);
