@@ -19,8 +19,6 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void RawDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-
 RawDatabase::RawDatabase(const std::string& path) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

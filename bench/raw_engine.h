@@ -2,10 +2,9 @@
 // The engine reached directly, without the installer's layer: for writing
 // the test data and for the floor the layer is measured against.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-struct sqlite3;
+#include "dbupdate/engine_handle.h"
 
 class RawDatabase {
  public:
@@ -16,10 +15,7 @@ class RawDatabase {
   sqlite3* Handle() const { return db_.get(); }
 
  private:
-  struct Closer {
-    void operator()(sqlite3* db) const;
-  };
-  std::unique_ptr<sqlite3, Closer> db_;
+  EngineHandle db_;
 };
 
 // A statement that attaches `path` under `alias` with the application's key.

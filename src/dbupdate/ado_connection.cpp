@@ -8,6 +8,7 @@
 
 #include "dbupdate/ado_query.h"
 #include "dbupdate/connection_string.h"
+#include "dbupdate/engine_handle.h"
 #include "dbupdate/engine_error.h"
 #include "dbupdate/file_lock.h"
 #include "dbupdate/keep_alive_vfs.h"
@@ -24,20 +25,15 @@ namespace {
 constexpr int kPostsPerCommit = 5000;
 constexpr int kBusyTimeoutMs = 5000;
 
-struct EngineCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using EngineHandle = std::unique_ptr<sqlite3, EngineCloser>;
-
 [[noreturn]] void ThrowNotADatabase(const std::string& path) {
-  throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, SQLITE_NOTADB, path);
+  throw EDatabaseError(std::string(sqlite3_errstr(SQLITE_NOTADB)) + ": " + path, path);
 }
 
 // A regular file of that path, else the "not found" error; returns its size.
 off_t RequireFile(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    throw EDatabaseError("O arquivo " + path + " não foi encontrado.", SQLITE_CANTOPEN, path);
+    throw EDatabaseError("O arquivo " + path + " não foi encontrado.", path);
   }
   return info.st_size;
 }
@@ -91,6 +87,7 @@ TADOConnection::~TADOConnection() {
 }
 
 void TADOConnection::Open() {
+  RefuseInsideKeepAliveHook();
   if (Connected()) return;
   const TConnectionParams params = ParseConnectionString(ConnectionString);
   const std::string path = platform::ResolvePath(params.dataSource);
@@ -151,15 +148,19 @@ void TADOConnection::GetTableNames(std::vector<std::string>& list, bool systemTa
 const std::string& TADOConnection::FileName() const { return impl_->fileName; }
 
 void TADOConnection::Execute(const std::string& sql) {
-  Open();
+  Open();  // refuses a call from inside the keep-alive hook
   Commit();
   impl_->storedTableNames.clear();  // the statements may change the schema
   RunScript(impl_->db.get(), sql);
 }
 
-sqlite3* TADOConnection::Handle() const { return impl_->db.get(); }
+sqlite3* TADOConnection::Handle() const {
+  RefuseInsideKeepAliveHook();
+  return impl_->db.get();
+}
 
 void TADOConnection::BeginWrite() {
+  RefuseInsideKeepAliveHook();
   if (sqlite3_get_autocommit(impl_->db.get()) != 0) impl_->Exec("BEGIN");
 }
 
@@ -173,6 +174,7 @@ void TADOConnection::RowPosted() {
 }
 
 StatementCache& TADOConnection::Statements() {
+  RefuseInsideKeepAliveHook();
   if (!impl_->statements) throw EDatabaseError("Connection is closed");
   return *impl_->statements;
 }

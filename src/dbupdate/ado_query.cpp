@@ -13,6 +13,7 @@
 #include "dbupdate/field_conversion.h"
 #include "dbupdate/field_index.h"
 #include "dbupdate/jet_sql.h"
+#include "dbupdate/keep_alive_vfs.h"
 #include "dbupdate/locate_index.h"
 #include "dbupdate/statement_cache.h"
 #include "dbupdate/table_writer.h"
@@ -378,6 +379,7 @@ TADOQuery::TADOQuery(TADOConnection* connection) : Connection(connection), impl_
 TADOQuery::~TADOQuery() { Close(); }
 
 void TADOQuery::Open() {
+  RefuseInsideKeepAliveHook();
   Close();
   if (Connection == nullptr) ThrowDataset("Missing Connection or ConnectionString");
   Connection->Open();
@@ -421,6 +423,7 @@ void TADOQuery::Close() {
 bool TADOQuery::Active() const { return impl_->state != Impl::State::kClosed; }
 
 void TADOQuery::First() {
+  RefuseInsideKeepAliveHook();
   impl_->RequireOpen();
   CheckBrowseMode(*this, impl_->Editing(), impl_->Modified());
   impl_->LeaveStoredRow();
@@ -429,6 +432,7 @@ void TADOQuery::First() {
 }
 
 void TADOQuery::Next() {
+  RefuseInsideKeepAliveHook();
   Impl& d = *impl_;
   d.RequireOpen();
   platform::KeepAlive();
@@ -484,6 +488,7 @@ void TADOQuery::ResolveLocateKeys(const std::string& keys) {
 }
 
 bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& values) {
+  RefuseInsideKeepAliveHook();
   Impl& d = *impl_;
   d.RequireOpen();
   CheckBrowseMode(*this, d.Editing(), d.Modified());
@@ -514,12 +519,14 @@ bool TADOQuery::Locate(const std::string& keys, const std::vector<TVariant>& val
 }
 
 void TADOQuery::Append() {
+  RefuseInsideKeepAliveHook();
   impl_->RequireWriter();
   CheckBrowseMode(*this, impl_->Editing(), impl_->Modified());
   impl_->StartRow(Impl::State::kInsert);
 }
 
 void TADOQuery::Edit() {
+  RefuseInsideKeepAliveHook();
   Impl& d = *impl_;
   d.RequireWriter();
   if (d.state == Impl::State::kEdit) return;
@@ -530,6 +537,7 @@ void TADOQuery::Edit() {
 }
 
 void TADOQuery::Post() {
+  RefuseInsideKeepAliveHook();
   Impl& d = *impl_;
   d.RequireOpen();
   platform::KeepAlive();
@@ -550,6 +558,7 @@ void TADOQuery::Post() {
 }
 
 void TADOQuery::Delete() {
+  RefuseInsideKeepAliveHook();
   Impl& d = *impl_;
   d.RequireOpen();
   if (d.state == Impl::State::kInsert) return Cancel();

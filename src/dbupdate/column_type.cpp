@@ -6,12 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 std::string BaseTypeName(const char* declared) {
   std::string name;
   for (const char* p = declared; *p != '\0' && *p != '('; ++p) {
-    name += static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
+    name += platform::AsciiUpper(*p);
   }
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());

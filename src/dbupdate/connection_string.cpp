@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dbupdate/db_types.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ struct Clause {
   size_t valueBegin = 0;
   size_t valueEnd = 0;
 };
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return text;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -99,7 +95,7 @@ std::vector<Clause> SplitClauses(const std::string& text) {
 }
 
 bool ReadFlag(const Clause& clause) {
-  const std::string value = Lower(clause.value);
+  const std::string value = platform::AsciiLower(clause.value);
   if (value == "true") return true;
   if (value == "false") return false;
   ThrowInvalid("valor '" + clause.value + "' de '" + clause.key + "'");
@@ -108,7 +104,7 @@ bool ReadFlag(const Clause& clause) {
 bool IsPasswordKey(const std::string& lowerKey) { return lowerKey == "jet oledb:database password"; }
 
 void Assign(TConnectionParams& params, const Clause& clause) {
-  const std::string key = Lower(clause.key);
+  const std::string key = platform::AsciiLower(clause.key);
   if (key == "provider") params.provider = clause.value;
   else if (key == "user id") params.userId = clause.value;
   else if (key == "data source") params.dataSource = clause.value;
@@ -122,7 +118,7 @@ void Assign(TConnectionParams& params, const Clause& clause) {
 TConnectionParams ParseConnectionString(const std::string& text) {
   TConnectionParams params;
   for (const Clause& clause : SplitClauses(text)) Assign(params, clause);
-  if (Lower(params.provider) != Lower(kJetProvider)) {
+  if (!platform::SameTextIgnoringAsciiCase(params.provider, kJetProvider)) {
     throw EDatabaseError("Provedor desconhecido na cadeia de conexão: '" + params.provider + "'");
   }
   if (params.dataSource.empty()) {
@@ -140,7 +136,8 @@ std::string MaskConnectionString(const std::string& text) {
     return "***";  // unreadable: the password cannot be told apart
   }
   for (auto it = clauses.rbegin(); it != clauses.rend(); ++it) {
-    if (IsPasswordKey(Lower(it->key))) masked.replace(it->valueBegin, it->valueEnd - it->valueBegin, "***");
+    if (IsPasswordKey(platform::AsciiLower(it->key)))
+      masked.replace(it->valueBegin, it->valueEnd - it->valueBegin, "***");
   }
   return masked;
 }

@@ -10,22 +10,19 @@
 
 #include "dbupdate/db_types.h"
 #include "dbupdate/engine_error.h"
+#include "dbupdate/engine_handle.h"
 #include "dbupdate/file_lock.h"
 #include "dbupdate/sql_script.h"
 
 namespace {
-
-struct EngineCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
 
 // O_EXCL: an existing file, even one made a moment ago by someone else, is
 // never taken over.
 void CreateEmptyFile(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) throw EDatabaseError("O arquivo " + path + " já existe.", 0, path);
-    throw EDatabaseError(std::string(std::strerror(errno)) + ": " + path, 0, path);
+    if (errno == EEXIST) throw EDatabaseError("O arquivo " + path + " já existe.", path);
+    throw EDatabaseError(std::string(std::strerror(errno)) + ": " + path, path);
   }
   close(fd);
 }
@@ -35,7 +32,7 @@ void Fill(const std::string& path, const std::string& password, const std::vecto
   lock.Acquire(path, true);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<sqlite3, EngineCloser> db(raw);
+  EngineHandle db(raw);
   if (rc != SQLITE_OK) ThrowOpenError(db.get(), rc, path);
   if (!password.empty()) {
     const int keyed = sqlite3_key(db.get(), password.data(), static_cast<int>(password.size()));

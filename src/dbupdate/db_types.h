@@ -18,16 +18,14 @@ using TVariant = std::variant<std::monostate, std::int64_t, double, std::string,
 // ftCurrency: a floating-point value held as a fixed point of four decimals.
 enum class TFieldType { ftString, ftInteger, ftFloat, ftCurrency, ftDateTime, ftBoolean };
 
-// An engine failure: the engine's text, its result code and the file.
+// A database failure: its message and, when it concerns one, the file.
 class EDatabaseError : public std::runtime_error {
  public:
-  EDatabaseError(const std::string& message, int code = 0, std::string file = {})
-      : std::runtime_error(message), code_(code), file_(std::move(file)) {}
-  int code() const noexcept { return code_; }
+  explicit EDatabaseError(const std::string& message, std::string file = {})
+      : std::runtime_error(message), file_(std::move(file)) {}
   const std::string& file() const noexcept { return file_; }
 
  private:
-  int code_;
   std::string file_;
 };
 

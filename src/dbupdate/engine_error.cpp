@@ -18,7 +18,7 @@ EDatabaseError EngineError(sqlite3* db, int rc, const std::string& table) {
   if (!table.empty() && text.find(table) == std::string::npos) text += ": " + table;
   std::string file = DatabaseFile(db);
   if (!file.empty()) text += " (" + file + ")";
-  return EDatabaseError(text, rc, std::move(file));
+  return EDatabaseError(text, std::move(file));
 }
 
 void ThrowEngineError(sqlite3* db, int rc, const std::string& table) { throw EngineError(db, rc, table); }
@@ -28,5 +28,5 @@ void CheckEngine(sqlite3* db, int rc, const std::string& table) {
 }
 
 void ThrowOpenError(sqlite3* db, int rc, const std::string& file) {
-  throw EDatabaseError(EngineText(db, rc) + ": " + file, rc, file);
+  throw EDatabaseError(EngineText(db, rc) + ": " + file, file);
 }

@@ -5,8 +5,11 @@
 #include <limits>
 
 #include "dbupdate/date_time.h"
+#include "platform/ascii_case.h"
 
 namespace {
+
+using platform::SameTextIgnoringAsciiCase;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -23,16 +26,6 @@ std::string FloatToText(double value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
-}
-
-bool EqualsIgnoringCase(const std::string& text, const char* word) {
-  size_t i = 0;
-  for (; i < text.size() && word[i] != '\0'; ++i) {
-    const char a = static_cast<char>(text[i] >= 'a' && text[i] <= 'z' ? text[i] - 32 : text[i]);
-    const char b = static_cast<char>(word[i] >= 'a' && word[i] <= 'z' ? word[i] - 32 : word[i]);
-    if (a != b) return false;
-  }
-  return i == text.size() && word[i] == '\0';
 }
 
 // Doubles that hold a whole number within range convert exactly.
@@ -94,8 +87,8 @@ TDateTime TextToDateTime(const std::string& text) {
 
 bool TextToBoolean(const std::string& text) {
   if (text.empty()) return false;  // the text form of null
-  if (EqualsIgnoringCase(text, "True") || EqualsIgnoringCase(text, "S")) return true;
-  if (EqualsIgnoringCase(text, "False") || EqualsIgnoringCase(text, "N")) return false;
+  if (SameTextIgnoringAsciiCase(text, "True") || SameTextIgnoringAsciiCase(text, "S")) return true;
+  if (SameTextIgnoringAsciiCase(text, "False") || SameTextIgnoringAsciiCase(text, "N")) return false;
   try {
     return TextToInteger(text) != 0;
   } catch (const EConvertError&) {

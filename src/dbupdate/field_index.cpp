@@ -2,19 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "platform/ascii_case.h"
 
 void FieldIndex::Add(const std::string& name, int position) {
   if (Find(name) < 0) entries_.push_back(Entry{name, position});
@@ -30,7 +18,7 @@ int FieldIndex::Find(std::string_view name) const {
     }
   }
   for (const Entry& entry : entries_) {
-    if (SameName(entry.name, name)) return entry.position;
+    if (platform::SameTextIgnoringAsciiCase(entry.name, name)) return entry.position;
   }
   return -1;
 }

@@ -33,11 +33,11 @@ std::map<FileId, DatabaseFileLock::Holder>& Holders() {
 }
 
 [[noreturn]] void ThrowInUse(const std::string& path) {
-  throw EDatabaseError("O arquivo " + path + " já está em uso por outro processo.", 0, path);
+  throw EDatabaseError("O arquivo " + path + " já está em uso por outro processo.", path);
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& path, int error) {
-  throw EDatabaseError(std::string(std::strerror(error)) + ": " + path, 0, path);
+  throw EDatabaseError(std::string(std::strerror(error)) + ": " + path, path);
 }
 
 bool SameFile(int fd, const std::string& path) {

@@ -4,23 +4,17 @@
 #include <string_view>
 
 #include "dbupdate/date_time.h"
+#include "platform/ascii_case.h"
 
 namespace {
+
+using platform::SameTextIgnoringAsciiCase;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsWordChar(char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsOperatorChar(char c) { return c == '=' || c == '<' || c == '>' || c == '!'; }
-
-bool SameWord(std::string_view word, const char* upper) {
-  size_t i = 0;
-  for (; i < word.size() && upper[i] != '\0'; ++i) {
-    const char c = static_cast<char>(word[i] >= 'a' && word[i] <= 'z' ? word[i] - 32 : word[i]);
-    if (c != upper[i]) return false;
-  }
-  return i == word.size() && upper[i] == '\0';
-}
 
 // Position just past a run closed by `close`, where a doubled `close`
 // stands for one; `value` gets the text inside.
@@ -175,7 +169,7 @@ class JetTranslator {
   void Word() {
     size_t end = pos_;
     while (end < sql_.size() && IsWordChar(sql_[end])) ++end;
-    if (depth_ == 0 && SameWord(std::string_view(sql_).substr(pos_, end - pos_), "FROM")) afterFrom_ = true;
+    if (depth_ == 0 && SameTextIgnoringAsciiCase(std::string_view(sql_).substr(pos_, end - pos_), "FROM")) afterFrom_ = true;
     Copy(end, false);
   }
 
@@ -227,17 +221,17 @@ ParameterizedSql ParameterizeJetSql(const std::string& sql) {
 
 std::optional<SingleTableSelect> FindSingleTableSelect(const std::string& sql) {
   size_t pos = 0;
-  if (!SameWord(NextWord(sql, pos), "SELECT")) return std::nullopt;
+  if (!SameTextIgnoringAsciiCase(NextWord(sql, pos), "SELECT")) return std::nullopt;
   while (pos < sql.size() && IsBlank(sql[pos])) ++pos;
   if (pos >= sql.size() || sql[pos] != '*') return std::nullopt;
   SingleTableSelect result;
   result.starPosition = pos++;
-  if (!SameWord(NextWord(sql, pos), "FROM")) return std::nullopt;
+  if (!SameTextIgnoringAsciiCase(NextWord(sql, pos), "FROM")) return std::nullopt;
   result.table = NextName(sql, pos);
   if (result.table.empty()) return std::nullopt;
   if (OnlyBlanksOrSemicolonLeft(sql, pos)) return result;
   if (pos >= sql.size() || !IsBlank(sql[pos])) return std::nullopt;
   const std::string clause = NextWord(sql, pos);
-  if (SameWord(clause, "WHERE") || SameWord(clause, "ORDER")) return result;
+  if (SameTextIgnoringAsciiCase(clause, "WHERE") || SameTextIgnoringAsciiCase(clause, "ORDER")) return result;
   return std::nullopt;
 }

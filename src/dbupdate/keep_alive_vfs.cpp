@@ -118,6 +118,11 @@ sqlite3_vfs* Register() {
 
 }  // namespace
 
+void RefuseInsideKeepAliveHook() {
+  if (platform::KeepAliveHookRunning())
+    throw EDatabaseError("The database was called from inside the keep-alive hook, during another database call");
+}
+
 const char* KeepAliveVfsName() {
   static const sqlite3_vfs* const vfs = Register();
   return vfs->zName;

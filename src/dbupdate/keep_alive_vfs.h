@@ -9,3 +9,8 @@
 // system is registered on the first call. Throws EDatabaseError when the
 // engine has no default file system.
 const char* KeepAliveVfsName();
+
+// Throws EDatabaseError when called from inside the keep-alive hook (see
+// platform/keep_alive.h): no database call may run in the middle of another.
+// A flag test, cheap enough for every entry of the database layer.
+void RefuseInsideKeepAliveHook();

@@ -7,6 +7,7 @@
 #include "dbupdate/engine_error.h"
 #include "dbupdate/engine_values.h"
 #include "dbupdate/field_conversion.h"
+#include "platform/ascii_case.h"
 #include "platform/keep_alive.h"
 
 namespace {
@@ -22,7 +23,7 @@ void AppendFolded(std::string& key, const std::string& text) {
   const size_t start = key.size();
   key += text;
   for (size_t i = start; i < key.size(); ++i) {
-    if (key[i] >= 'A' && key[i] <= 'Z') key[i] = static_cast<char>(key[i] + ('a' - 'A'));
+    key[i] = platform::AsciiLower(key[i]);
   }
 }
 

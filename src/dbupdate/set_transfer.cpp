@@ -20,6 +20,7 @@
 #include "dbupdate/table_rules.h"
 #include "dbupdate/transfer_table.h"
 #include "dbupdate/update_context.h"
+#include "platform/ascii_case.h"
 #include "platform/event_log.h"
 
 namespace {
@@ -69,12 +70,7 @@ std::string Name(const std::string& name) {
   return quoted + '"';
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return text;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameName(const std::string& a, const std::string& b) { return platform::SameTextIgnoringAsciiCase(a, b); }
 
 void RefuseRow(sqlite3_context* context, int, sqlite3_value**) {
   sqlite3_result_error(context, "row not in stored form", -1);
@@ -286,7 +282,8 @@ char Required(char kind) { return static_cast<char>(kind & ~0x20); }
 // columns that read and store it alike.
 void RequireSameForm(const TColumn& source, const TColumn& target) {
   const bool sameType = source.type == target.type;
-  const bool sameFloat = source.type != TFieldType::ftFloat || Upper(source.declared) == Upper(target.declared);
+  const bool sameFloat =
+      source.type != TFieldType::ftFloat || platform::SameTextIgnoringAsciiCase(source.declared, target.declared);
   if (!sameType || !sameFloat) throw ENotAsSet("column " + source.name + " of another type in the new table");
 }
 

@@ -12,8 +12,10 @@ namespace {
 
 // Communiqués carry their own version stamp from this version on.
 const std::string kStampedFrom = "3.0.0";
-// The stamp of communiqués not yet transmitted, and the one left alone.
-const std::string kCurrentStamp = "3.1.5";
+// The stamp these rules give communiqués not yet transmitted, and the one
+// they leave alone: data of the rules, written with them, not the product's
+// version (which may move without the rules changing).
+const std::string kRulesCommuniqueStamp = "3.1.5";
 // Assumed when the installed communiqués carry no stamp.
 const std::string kUnstampedVersion = "2.0.7";
 // The plan registration that stands for "no registration".
@@ -83,12 +85,12 @@ void FillPlanCode(TUpdateContext& ctx) {
 // std::string compares byte by byte, unsigned.
 bool StampsOwnVersion(const std::string& systemVersion) { return !(systemVersion < kStampedFrom); }
 
-const std::string& UntransmittedStamp() { return kCurrentStamp; }
+const std::string& UntransmittedStamp() { return kRulesCommuniqueStamp; }
 
 const std::string& UnstampedVersion() { return kUnstampedVersion; }
 
 std::string TransmittedStamp(const std::string& version) {
-  return version == kCurrentStamp ? version : NormalisedStamp(version);
+  return version == kRulesCommuniqueStamp ? version : NormalisedStamp(version);
 }
 
 std::string InstalledSystemVersion(TUpdateContext& ctx) {
@@ -112,12 +114,12 @@ const std::string& PlanFiller() { return kPlanFiller; }
 void ApplyComunicadoRule(TUpdateContext& ctx) {
   Reopen(ctx.OldSystemQuery, "SELECT * FROM TA_SISTEMA");
   if (!ctx.SourceQuery.FieldByName("IN_TRANSMITIDO").AsBoolean()) {
-    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(kCurrentStamp);
+    ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(kRulesCommuniqueStamp);
     return;
   }
   const std::string version = TransmittedVersion(ctx);
-  // The stamp 3.1.5 is left as copied, which is the same text.
-  if (version != kCurrentStamp)
+  // The rules' own stamp is left as copied, which is the same text.
+  if (version != kRulesCommuniqueStamp)
     ctx.TargetQuery.FieldByName("VERSAO_ZEB").SetAsString(TransmittedStamp(version));
 }
 

@@ -125,7 +125,7 @@ void TableWriter::Run(sqlite3_stmt* stmt) {
   try {
     connection_.Commit();
   } catch (const EDatabaseError& commitError) {
-    throw EDatabaseError(std::string(refused.what()) + "; " + commitError.what(), rc, refused.file());
+    throw EDatabaseError(std::string(refused.what()) + "; " + commitError.what(), refused.file());
   }
   throw refused;
 }

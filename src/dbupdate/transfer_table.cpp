@@ -1,7 +1,6 @@
 #include "dbupdate/transfer_table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,17 +10,13 @@
 #include "dbupdate/set_transfer.h"
 #include "dbupdate/table_rules.h"
 #include "dbupdate/update_context.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return std::ranges::equal(
-      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 bool HasOldTable(const TUpdateContext& ctx, const std::string& table) {
   return std::ranges::any_of(ctx.OldTableNames,
-                             [&](const std::string& name) { return SameTextIgnoringCase(name, table); });
+                             [&](const std::string& name) { return platform::SameTextIgnoringAsciiCase(name, table); });
 }
 
 void SelectAll(TADOQuery& query, const std::string& table) {

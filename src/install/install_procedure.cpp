@@ -36,7 +36,7 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
       !StageProductFiles(wizard, libraryShipped)) {
     return false;
   }
-  if (newInstallation && SetupDataAccessRuntime(wizard)) return false;
+  if (newInstallation && !SetupDataAccessRuntime(wizard)) return false;
   wizard.Repaint();
   if (!ReturnToProductStaging(wizard)) return false;
   return InstallDatabase(wizard, newInstallation) && InstallProgram(wizard) &&
@@ -45,22 +45,23 @@ bool StageAndInstall(IWizardOps& wizard, bool newInstallation) {
 
 }  // namespace
 
-void RunInstallProcedure(IWizardOps& wizard) {
+bool RunInstallProcedure(IWizardOps& wizard) {
   InstallState.InstallFolder = wizard.InstallFolderText();
-  if (!InstallFolderApartFromStaging(wizard, InstallState.InstallFolder)) return;
-  if (!ConfirmInstallation()) return;
-  if (!LockInstallationFolder(wizard, InstallState.InstallFolder)) return;
-  if (!RecoverInterruptedSwap(wizard, InstallState.InstallFolder)) return;
-  if (!InstallFolderFitsType(wizard)) return;
+  if (!InstallFolderApartFromStaging(wizard, InstallState.InstallFolder)) return false;
+  if (!ConfirmInstallation()) return false;
+  if (!LockInstallationFolder(wizard, InstallState.InstallFolder)) return false;
+  if (!RecoverInterruptedSwap(wizard, InstallState.InstallFolder)) return false;
+  if (!InstallFolderFitsType(wizard)) return false;
   wizard.ShowInstallingMessage();
   InstallState.SystemFolder = platform::GetSystemFolder();
   wizard.SetBusy(true);
   const bool newInstallation = wizard.InstallType() == 0;
-  if (!StageAndInstall(wizard, newInstallation)) return;
+  if (!StageAndInstall(wizard, newInstallation)) return false;
   CleanUpStaging(newInstallation);
   wizard.SetBusy(false);
   ReportCompletion();
   const std::string settings = InstallState.InstallFolder + "/zeb.ini";
   if (platform::FileExists(settings)) platform::DeleteFile(settings);
   wizard.CloseWizard();
+  return true;
 }

@@ -3,4 +3,6 @@
 // the confirmation to the completion message.
 class IWizardOps;
 
-void RunInstallProcedure(IWizardOps& wizard);
+// True when the installation completed: the completion message was shown and
+// the wizard closed. Any other end has told the user why.
+bool RunInstallProcedure(IWizardOps& wizard);

@@ -1,7 +1,8 @@
 #pragma once
-// The steps of the install procedure, in the order it runs them. Each one
-// that can fail has already told the user and closed or left the wizard as
-// it should when it returns false; the procedure then simply returns.
+// The steps of the install procedure, in the order it runs them. Every step
+// of the install layer answers the same way: true when the installation goes
+// on; false when it has already told the user and closed or left the wizard
+// as it should, and the procedure simply returns.
 #include <string>
 
 class IWizardOps;

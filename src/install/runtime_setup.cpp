@@ -104,15 +104,15 @@ bool MediaDatabaseUsable(IWizardOps& wizard) {
 }  // namespace
 
 bool SetupDataAccessRuntime(IWizardOps& wizard) {
-  if (!EnterRuntimeStaging(wizard)) return true;
+  if (!EnterRuntimeStaging(wizard)) return false;
   StageRuntimeFiles();
   platform::SetCurrentDir(InstallState.StagingFolder);
   if (!StagedDatabaseOpens()) {
-    if (!RuntimeDisksPresent(wizard)) return true;
+    if (!RuntimeDisksPresent(wizard)) return false;
     RunAndWait("Setup.Exe", "/qnt", SW_HIDE);
   }
   CloseTrialConnection();
-  return !MediaDatabaseUsable(wizard);
+  return MediaDatabaseUsable(wizard);
 }
 
 bool RunAndWait(const std::string& program, const std::string& arguments, TShowMode /*showMode*/) {

@@ -16,7 +16,8 @@ inline constexpr std::array<const char*, 18> DataAccessRuntimeFiles = {
 // Expects SourceFolder to be the current folder and the staged database in
 // TempFolder + "InstZEB". Leaves StagingFolder and the current folder at the
 // runtime staging folder (at SourceFolder after a disk-marker failure).
-// True when it aborted the wizard.
+// As every install step: true when the installation goes on, false when it
+// aborted the wizard.
 bool SetupDataAccessRuntime(IWizardOps& wizard);
 
 // Show modes of a started program; every program runs without a terminal

@@ -56,14 +56,6 @@ std::string TimeStamp() {
   return text;
 }
 
-std::string OneLine(const std::string& text) {
-  std::string line = text;
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return line;
-}
-
 // One write per line, so lines of several processes appending to the same
 // file do not interleave.
 bool WriteAll(int fd, const std::string& data, int& error) {
@@ -131,6 +123,13 @@ void WriteEvent(const std::string& text) {
 void LogEvent(const std::string& text) {
   WriteEvent(text);
   CrashPointEvent(OneLine(text));
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
 }
 
 }  // namespace platform

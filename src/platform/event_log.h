@@ -14,4 +14,8 @@ void CloseEventLog();
 // Writes "YYYY-MM-DD HH:MM:SS.mmm <text>"; line breaks in text become blanks.
 void LogEvent(const std::string& text);
 
+// The text with its line breaks made blanks: one line of a log or of
+// standard error.
+std::string OneLine(std::string text);
+
 }  // namespace platform

@@ -89,12 +89,6 @@ bool StatResolved(const std::string& name, struct stat& info) {
   return !name.empty() && stat(ResolvePath(name).c_str(), &info) == 0;
 }
 
-std::string WithoutTrailingSlashes(const std::string& path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  return trimmed;
-}
-
 bool IsFolder(const std::string& path) {
   struct stat info{};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -229,6 +223,11 @@ bool SyncPath(const std::string& path) {
   if (fd < 0) return false;
   const bool synced = fsync(fd) == 0;
   return close(fd) == 0 && synced;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 }  // namespace platform

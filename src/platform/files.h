@@ -11,6 +11,8 @@ namespace platform {
 // wins). Components that match nothing are kept as written. Relative
 // paths stay relative to the current folder.
 std::string ResolvePath(const std::string& path);
+// The path without its trailing "/"s; the root stays "/".
+std::string WithoutTrailingSlashes(std::string path);
 
 // A regular file (a folder of that name does not count).
 bool FileExists(const std::string& name);

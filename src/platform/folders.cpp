@@ -22,11 +22,6 @@ std::string HomeFolder() {
   return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "/";
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 }  // namespace
 
 // Resolved as file names are, so that the lock on the temporary folder and
@@ -34,7 +29,7 @@ std::string WithoutTrailingSlash(std::string path) {
 std::string GetTempFolder() {
   std::string folder = Environment("TMPDIR");
   if (folder.empty() || folder.front() != '/') folder = "/tmp";
-  folder = WithoutTrailingSlash(ResolvePath(folder));
+  folder = WithoutTrailingSlashes(ResolvePath(folder));
   if (folder.back() != '/') folder += '/';
   return folder;
 }
@@ -42,7 +37,7 @@ std::string GetTempFolder() {
 std::string GetSystemFolder() {
   std::string folder = Environment("ZEB_SYSTEM_DIR");
   if (folder.empty()) folder = geteuid() == 0 ? "/usr/local/lib" : HomeFolder() + "/.local/lib";
-  folder = WithoutTrailingSlash(folder);
+  folder = WithoutTrailingSlashes(folder);
   // As with the system's own folder query, a failure shows only later, when
   // a file cannot be copied there.
   ForceDirectories(folder);

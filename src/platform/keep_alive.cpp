@@ -50,4 +50,6 @@ void KeepAlive() {
   state.hook();
 }
 
+bool KeepAliveHookRunning() { return State().running; }
+
 }  // namespace platform

@@ -16,7 +16,6 @@ class TAnimate : public QWidget {
   // Starts at the first frame, or stops; stopping shows the first frame again.
   void SetActive(bool on);
   bool Active() const { return timer_.isActive(); }
-  int CurrentFrame() const { return frame_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+
+#include "product_version.h"
 
 namespace {
 
@@ -105,7 +108,7 @@ std::string HelpText() {
          "0 instalação concluída, 1 instalação não concluída, 2 linha de comando inválida.\n";
 }
 
-std::string VersionText() { return "InstalaZEB 3.1.5"; }
+std::string VersionText() { return std::string("InstalaZEB ") + kProductVersion; }
 
 int AnswerWithoutRunning(const TCommandLine& commandLine) {
   switch (commandLine.action) {

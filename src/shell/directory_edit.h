@@ -13,7 +13,6 @@ class TDirectoryEdit : public QWidget {
   std::string Text() const;
   void SetText(const std::string& text);
   QLineEdit* Editor() const { return editor_; }
-  QToolButton* BrowseButton() const { return browse_; }
 
   // Where the chooser starts when the text is empty.
   std::string InitialDir;

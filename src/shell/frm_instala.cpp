@@ -13,6 +13,7 @@
 
 #include "install/install_procedure.h"
 #include "install/staging_overlap.h"
+#include "product_version.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/keep_alive.h"
@@ -40,8 +41,6 @@ static void LoadWizardResources() {
 }
 
 namespace {
-
-constexpr char kProductVersion[] = "3.1.5";
 
 QWidget* MakePage(QTabWidget* pages, const char* name) {
   auto* page = new QWidget(pages);
@@ -272,7 +271,7 @@ void TfrmInstala::BitBtn6Click() {
     bool& installing;
     ~Finished() { installing = false; }
   } finished{installing_};
-  RunInstallProcedure(*this);
+  if (RunInstallProcedure(*this)) emit InstallationCompleted();
 }
 void TfrmInstala::BitBtn7Click() { ShowPage(TWizardPage::tbsDiretorio); }
 void TfrmInstala::BitBtn8Click() { ShowPage(TWizardPage::tbsInicio); }

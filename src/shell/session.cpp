@@ -5,6 +5,7 @@
 
 #include "shell/command_line.h"
 #include "shell/dialogs.h"
+#include "shell/frm_instala.h"
 #include "shell/session_log.h"
 #include "shell/unattended.h"
 
@@ -31,14 +32,18 @@ int RunSession(const TCommandLine& commandLine, TfrmInstala& form,
     StartSessionLog(commandLine.logFile, ArgumentsText());
     LogPagesShown(form);
   }
+  bool completed = false;
+  const QMetaObject::Connection noted = QObject::connect(
+      &form, &TfrmInstala::InstallationCompleted, [&completed] { completed = true; });
   int status = 0;
   if (commandLine.action == TProgramAction::unattended) {
-    status = RunUnattended(form, commandLine);
+    status = RunUnattended(form, commandLine) && completed ? 0 : 1;
   } else {
     const DialogResponder previous = logged ? SetDialogResponder(ShowAndLog) : DialogResponder();
     runEventLoop();
     if (logged) SetDialogResponder(previous);
   }
-  if (logged) EndSessionLog(status);
+  QObject::disconnect(noted);
+  if (logged) EndSessionLog(completed, status);
   return status;
 }

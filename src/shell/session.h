@@ -10,6 +10,8 @@ class TfrmInstala;
 // screen.
 void PrepareSession(const TCommandLine& commandLine);
 
-// Returns the exit status: always 0 for the wizard, as it always was.
+// Returns the exit status: always 0 for the wizard, as it always was; for the
+// unattended run 0 when the installation completed and the wizard closed, 1
+// when it ended any other way.
 int RunSession(const TCommandLine& commandLine, TfrmInstala& form,
                const std::function<void()>& runEventLoop);

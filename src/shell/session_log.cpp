@@ -25,11 +25,6 @@ TMsgDlgType KindOf(const std::string& kind) {
   return TMsgDlgType::mtError;
 }
 
-bool& Completed() {
-  static bool completed = false;
-  return completed;
-}
-
 void LogPage(const QWidget* page) {
   if (page != nullptr) platform::LogEvent("page shown: " + page->objectName().toStdString());
 }
@@ -49,16 +44,11 @@ void LogPagesShown(TfrmInstala& form) {
 
 void RecordDialog(const DialogRecord& dialog, TModalResult answer) {
   platform::LogEvent("dialog " + dialog.kind + ": " + dialog.text + " -> " + AnswerName(answer));
-  if (dialog.kind == "Information" && dialog.text.rfind("Instalação concluída!", 0) == 0) {
-    Completed() = true;
-  }
 }
 
-bool CompletionShown() { return Completed(); }
-
-void EndSessionLog(int exitStatus) {
-  platform::LogEvent(CompletionShown() ? "outcome: installation completed"
-                                       : "outcome: installation not completed");
+void EndSessionLog(bool installationCompleted, int exitStatus) {
+  platform::LogEvent(installationCompleted ? "outcome: installation completed"
+                                           : "outcome: installation not completed");
   platform::LogEvent("InstalaZEB ended: exit status " + std::to_string(exitStatus));
   platform::CloseEventLog();
 }

@@ -10,11 +10,8 @@ class TfrmInstala;
 
 void StartSessionLog(const std::string& file, const std::string& arguments);
 void LogPagesShown(TfrmInstala& form);
-// Writes the dialog and its answer, and notes the completion message.
 void RecordDialog(const DialogRecord& dialog, TModalResult answer);
-// Whether a recorded dialog was "Instalação concluída!...".
-bool CompletionShown();
-void EndSessionLog(int exitStatus);
+void EndSessionLog(bool installationCompleted, int exitStatus);
 
 // The real dialogs, each recorded with its answer.
 TModalResult ShowAndLog(const DialogRecord& dialog);

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
-
 void LogRefusal(const std::string& logFile, const std::string& reason) {
   if (logFile.empty() || !platform::OpenEventLog(logFile)) return;
   platform::LogEvent("InstalaZEB not started: " + reason);
@@ -28,7 +21,7 @@ void LogRefusal(const std::string& logFile, const std::string& reason) {
 int Refuse(const TCommandLine& commandLine, const std::string& message, const std::string& reason) {
   LogRefusal(commandLine.logFile, reason);
   if (commandLine.action == TProgramAction::unattended) {
-    std::fprintf(stderr, "Error: %s\n", OneLine(message).c_str());
+    std::fprintf(stderr, "Error: %s\n", platform::OneLine(message).c_str());
     return 1;
   }
   MessageDlg(message, TMsgDlgType::mtError, mbOK);
@@ -45,18 +38,13 @@ void MakeMissingFolder(const std::string& folder) {
   mkdir(folder.c_str(), 0700);
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 }  // namespace
 
 int RefuseSecondInstallation(platform::FolderLock& lock, const std::string& tempFolder,
                              const TCommandLine& commandLine) {
   // The very folder staging resolves to, so that two spellings of it meet
   // the same lock.
-  const std::string folder = WithoutTrailingSlash(platform::ResolvePath(tempFolder));
+  const std::string folder = platform::WithoutTrailingSlashes(platform::ResolvePath(tempFolder));
   MakeMissingFolder(folder);
   switch (lock.Lock(folder)) {
     case platform::FolderLockResult::locked:

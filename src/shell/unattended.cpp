@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "platform/event_log.h"
 #include "shell/command_line.h"
 #include "shell/dialogs.h"
 #include "shell/directory_edit.h"
@@ -13,17 +14,10 @@
 
 namespace {
 
-// One line per dialog: its line breaks become blanks.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return text;
-}
-
-// Confirmations are answered Yes, every other dialog OK.
+// One line per dialog on standard error. Confirmations are answered Yes,
+// every other dialog OK.
 TModalResult AnswerUnattended(const DialogRecord& dialog) {
-  std::fprintf(stderr, "%s: %s\n", dialog.kind.c_str(), OneLine(dialog.text).c_str());
+  std::fprintf(stderr, "%s: %s\n", dialog.kind.c_str(), platform::OneLine(dialog.text).c_str());
   std::fflush(stderr);
   const TModalResult answer = (dialog.buttons & mbYes) ? mrYes : mrOk;
   RecordDialog(dialog, answer);
@@ -32,9 +26,10 @@ TModalResult AnswerUnattended(const DialogRecord& dialog) {
 
 }  // namespace
 
-int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
+bool RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
   bool closed = false;
-  QObject::connect(&form, &TfrmInstala::Closed, [&closed] { closed = true; });
+  const QMetaObject::Connection noted =
+      QObject::connect(&form, &TfrmInstala::Closed, [&closed] { closed = true; });
   const DialogResponder previous = SetDialogResponder(AnswerUnattended);
   form.tpinstal->SetItemIndex(commandLine.installType);
   form.BitBtn3->click();
@@ -44,5 +39,6 @@ int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine) {
   }
   if (!closed) form.BitBtn6->click();
   SetDialogResponder(previous);
-  return closed && CompletionShown() ? 0 : 1;
+  QObject::disconnect(noted);
+  return closed;
 }

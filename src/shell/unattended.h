@@ -4,6 +4,6 @@
 struct TCommandLine;
 class TfrmInstala;
 
-// Exit status 0 when the installation reached its completion message and
-// the wizard closed, 1 when it ended any other way.
-int RunUnattended(TfrmInstala& form, const TCommandLine& commandLine);
+// True when the wizard closed; whether the installation completed is the
+// form's to say (TfrmInstala::InstallationCompleted).
+bool RunUnattended(TfrmInstala& form, const TCommandLine& commandLine);

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "install_fixture.h"
+#include "shell/command_line.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -169,6 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
         EndedCase{"IncompleteMedia", "new", "disk.1",
                   "Error: Disco de nº 1 não foi descompactado corretamente"}),
     NameOfRow);
+
+// Two runs in one process, each with its own form: the second one's exit
+// status is its own, whatever the first one reached.
+TEST_F(UnattendedTest, ASecondRunInOneProcessThatFailsExitsWithOne) {
+  TCommandLine commandLine;
+  commandLine.action = TProgramAction::unattended;
+  commandLine.folder = installFolder_;
+  const auto noEventLoop = [] {};
+
+  StartWizard();
+  const int first = RunSession(commandLine, *form_, noEventLoop);
+  std::remove(Media("disk.1").c_str());
+  StartWizard();
+  const int second = RunSession(commandLine, *form_, noEventLoop);
+
+  EXPECT_EQ(first, 0);
+  EXPECT_TRUE(PathExists(Installed("ZEB.exe")));
+  EXPECT_EQ(second, 1);
+}
 
 struct CommandLineCase {
   const char* name;

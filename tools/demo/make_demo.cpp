@@ -13,6 +13,7 @@
 #include "dbupdate/app_db.h"
 #include "dbupdate/db_create.h"
 #include "install/runtime_setup.h"
+#include "product_version.h"
 #include "setup_stand_in.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ void CreateDatabase(const fs::path& path, const std::vector<fs::path>& scripts) 
 void WriteDiskMarkers(const fs::path& media) {
   for (int disk = 1; disk <= 4; ++disk) {
     const std::string name = "disk." + std::to_string(disk);
-    WriteText(media / name, "Zebrano 3.1.5 - disco " + std::to_string(disk) + "\n", kPlainFile);
+    WriteText(media / name, std::string("Zebrano ") + kProductVersion + " - disco " + std::to_string(disk) + "\n", kPlainFile);
   }
 }
 

@@ -1,3 +1,5 @@
 // The demo's runtime library: shipped as "midas.dl_" and installed as
 // "midas.dll" in the system folder. It only tells which version it is.
-extern "C" const char* zeb_midas_version() { return "3.1.5"; }
+#include "product_version.h"
+
+extern "C" const char* zeb_midas_version() { return kProductVersion; }
