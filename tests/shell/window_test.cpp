@@ -23,18 +23,8 @@
 
 namespace {
 
-const DialogRecord kCancelQuestion{"Confirm", "Cancela a instalação do ZEB ?", mbYes | mbNo};
-
-class WindowTest : public WizardTest {
+class WindowTest : public WizardOnCompleteMediaTest {
  protected:
-  void SetUp() override {
-    WizardTest::SetUp();
-    AddCompleteMedia();
-    AddMediaEntry("target", true);
-    StartWizard();
-    form_->diredInstZEB->SetText(MediaPath("target"));
-  }
-
   void GoTo(int page) {
     if (page >= 1) form_->BitBtn3->click();
     if (page >= 2) form_->BitBtn4->click();

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "shell/directory_edit.h"
 #include "shell/frm_instala.h"
 #include "support/scripted_dialogs.h"
+
+inline const DialogRecord kCancelQuestion{"Confirm", "Cancela a instalação do ZEB ?", mbYes | mbNo};
 
 class WizardTest : public ::testing::Test {
  protected:
@@ -32,4 +35,17 @@ class WizardTest : public ::testing::Test {
  private:
   std::string previousFolder_;
   int closedCount_ = 0;
+};
+
+// The wizard started on complete media, its folder text an existing folder:
+// every page can be reached without a dialog.
+class WizardOnCompleteMediaTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    AddCompleteMedia();
+    AddMediaEntry("target", true);
+    StartWizard();
+    form_->diredInstZEB->SetText(MediaPath("target"));
+  }
 };

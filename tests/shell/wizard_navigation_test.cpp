@@ -13,18 +13,8 @@
 
 namespace {
 
-const DialogRecord kCancelQuestion{"Confirm", "Cancela a instalação do ZEB ?", mbYes | mbNo};
-
-class WizardNavigationTest : public WizardTest {
+class WizardNavigationTest : public WizardOnCompleteMediaTest {
  protected:
-  void SetUp() override {
-    WizardTest::SetUp();
-    AddCompleteMedia();
-    AddMediaEntry("target", true);
-    StartWizard();
-    form_->diredInstZEB->SetText(MediaPath("target"));
-  }
-
   // Goes forward with the pages' own "Continuar" buttons.
   void GoTo(QWidget* page) {
     if (page == form_->tbsInicio) return;
