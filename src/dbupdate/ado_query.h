@@ -51,7 +51,7 @@ class TField {
   void Clear();  // stores null
 
  private:
-  friend class TADOQuery;
+  friend class QueryColumns;  // makes the fields of a result
   TField(TADOQuery& query, int index, std::string name, TFieldType type)
       : query_(query), index_(index), name_(std::move(name)), type_(type) {}
   TADOQuery& query_;
@@ -101,8 +101,6 @@ class TADOQuery {
   void Cancel();
 
  private:
-  void ResolveLocateKeys(const std::string& keys);
-
   friend class TField;
   friend class TSQLStrings;
   struct Impl;

@@ -15,7 +15,11 @@ add_library(zeb_dblayer STATIC
   file_lock.cpp
   jet_sql.cpp
   keep_alive_vfs.cpp
+  locate_cache.cpp
   locate_index.cpp
+  query_columns.cpp
+  result_cursor.cpp
+  row_buffer.cpp
   sql_script.cpp
   statement_cache.cpp
   table_writer.cpp
