@@ -6,9 +6,9 @@
 #include "dbupdate/transfer_table.h"
 #include "dbupdate/update_context.h"
 #include "platform/event_log.h"
-#include "shell/dialogs.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/dialogs.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

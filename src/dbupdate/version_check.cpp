@@ -9,7 +9,7 @@
 #include "dbupdate/ado_query.h"
 #include "dbupdate/app_db.h"
 #include "dbupdate/db_types.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/event_log.h"
 #include "platform/files.h"
-#include "shell/dialogs.h"
-#include "shell/wizard_ops.h"
+#include "session/dialogs.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

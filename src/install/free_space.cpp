@@ -11,8 +11,8 @@
 #include "platform/disk_space.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "install/update_step.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "shell/dialogs.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/dialogs.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "install/staging_folder.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/event_log.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

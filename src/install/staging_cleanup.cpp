@@ -1,7 +1,7 @@
 #include "install/install_steps.h"
 #include "install/runtime_setup.h"
 #include "platform/files.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 
 namespace {
 

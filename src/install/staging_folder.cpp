@@ -7,7 +7,7 @@
 
 #include "platform/event_log.h"
 #include "platform/files.h"
-#include "shell/wizard_ops.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "install/previous_backup.h"
 #include "platform/event_log.h"
 #include "platform/files.h"
-#include "shell/dialogs.h"
-#include "shell/install_state.h"
-#include "shell/wizard_ops.h"
+#include "session/dialogs.h"
+#include "session/install_state.h"
+#include "session/wizard_ops.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 
 void RunGuarded(const std::function<void()>& handler) {
   try {

@@ -4,8 +4,8 @@
 // wizard operations the install work uses.
 #include <QWidget>
 
+#include "session/wizard_ops.h"
 #include "shell/bit_btn.h"
-#include "shell/wizard_ops.h"
 
 class QGroupBox;
 class QLabel;

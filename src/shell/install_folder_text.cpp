@@ -1,7 +1,7 @@
 #include "shell/install_folder_text.h"
 
 #include "platform/event_log.h"
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 #include "shell/directory_edit.h"
 
 std::string AbsoluteFolder(const std::string& text, const std::string& startFolder) {

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <cstdlib>
 
+#include "session/dialogs.h"
 #include "shell/command_line.h"
-#include "shell/dialogs.h"
 #include "shell/frm_instala.h"
 #include "shell/session_log.h"
 #include "shell/unattended.h"

@@ -4,7 +4,7 @@
 // outcome. File, folder, process and database work log themselves.
 #include <string>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 
 class TfrmInstala;
 

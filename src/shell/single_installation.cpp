@@ -7,8 +7,8 @@
 #include "platform/event_log.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "session/dialogs.h"
 #include "shell/command_line.h"
-#include "shell/dialogs.h"
 
 namespace {
 

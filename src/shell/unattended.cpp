@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/event_log.h"
+#include "session/dialogs.h"
 #include "shell/command_line.h"
-#include "shell/dialogs.h"
 #include "shell/directory_edit.h"
 #include "shell/frm_instala.h"
 #include "shell/radio_group.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "session/install_state.h"
 #include "shell/directory_edit.h"
-#include "shell/install_state.h"
 #include "shell/radio_group.h"
 
 QTemporaryDir* InstallTest::demoMedia_ = nullptr;

@@ -3,8 +3,8 @@
 
 #include "install/runtime_setup.h"
 #include "install_fixture.h"
+#include "session/install_state.h"
 #include "shell/animation.h"
-#include "shell/install_state.h"
 
 namespace {
 

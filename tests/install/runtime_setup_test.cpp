@@ -6,7 +6,7 @@
 #include "install/runtime_setup.h"
 #include "install_fixture.h"
 #include "platform/files.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 
 namespace {
 

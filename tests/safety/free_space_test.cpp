@@ -14,7 +14,7 @@
 #include "platform/event_log.h"
 #include "platform/keep_alive.h"
 #include "safety/safety_support.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 #include "sweep_database.h"
 
 namespace {

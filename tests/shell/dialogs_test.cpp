@@ -1,5 +1,5 @@
 // The real message boxes (no responder): titles, icons, buttons, keys.
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 
 #include <gtest/gtest.h>
 

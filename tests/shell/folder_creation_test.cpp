@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "platform/files.h"
+#include "session/install_state.h"
 #include "shell/directory_edit.h"
-#include "shell/install_state.h"
 #include "wizard_fixture.h"
 
 namespace {

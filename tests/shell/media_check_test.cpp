@@ -5,7 +5,7 @@
 #include <QTabWidget>
 
 #include "platform/files.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 #include "wizard_fixture.h"
 
 namespace {

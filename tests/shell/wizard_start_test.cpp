@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "platform/folders.h"
+#include "session/install_state.h"
 #include "shell/animation.h"
 #include "shell/directory_edit.h"
-#include "shell/install_state.h"
 #include "shell/radio_group.h"
 #include "shell/wizard_layout.h"
 #include "wizard_fixture.h"

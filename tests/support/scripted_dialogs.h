@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/dialogs.h"
+#include "session/dialogs.h"
 
 class ScriptedDialogs {
  public:

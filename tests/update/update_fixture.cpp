@@ -10,7 +10,7 @@
 #include "dbupdate/app_db.h"
 #include "dbupdate/db_create.h"
 #include "dbupdate/sql_script.h"
-#include "shell/install_state.h"
+#include "session/install_state.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dbupdate/update_context.h"
-#include "shell/dialogs.h"
-#include "shell/wizard_ops.h"
+#include "session/dialogs.h"
+#include "session/wizard_ops.h"
 
 // Creates an encrypted database with the application's password from SQL.
 void CreateDatabase(const std::string& file, const std::string& sql);

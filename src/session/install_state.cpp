@@ -1,0 +1,3 @@
+#include "session/install_state.h"
+
+TInstallState InstallState;

@@ -1,3 +1,0 @@
-#include "shell/install_state.h"
-
-TInstallState InstallState;
