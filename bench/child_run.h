@@ -14,9 +14,9 @@ struct ChildRun {
 struct ChildCommand {
   std::string program;
   std::vector<std::string> arguments;
-  std::string folder;                                       // the child's current folder
+  std::string folder;                                            // the child's current folder
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
-  std::string outputFile;                                   // standard output and error
+  std::string outputFile;                                        // standard output and error
 };
 
 ChildRun RunChild(const ChildCommand& command);

@@ -56,7 +56,8 @@ void RowByRowCopyTables(const std::string& installedDb, const std::string& targe
     const Statement write = Prepare(target.Handle(), InsertAllColumns(table, columns));
     while (sqlite3_step(read.get()) == SQLITE_ROW) {
       if (pending == 0) target.Exec("BEGIN");
-      for (int i = 0; i < columns; ++i) sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+      for (int i = 0; i < columns; ++i)
+        sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
       if (sqlite3_step(write.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(target.Handle()));
       sqlite3_reset(write.get());
       if (++pending == kRowsPerCommit) {

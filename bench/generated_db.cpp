@@ -59,7 +59,8 @@ const char* const kComunicados =
 
 // 14 plans per communiqué; the four columns the rule fills are mixed.
 const char* const kReajustes =
-    "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE, PC_REAJUSTE, "
+    "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE, "
+    "PC_REAJUSTE, "
     "CD_MOTIVO_REAJUSTE, LG_INT_FRANQ_COPART, PC_REAJ_COPART_FRANQ, CD_PLANO_OPER) "
     "WITH RECURSIVE r(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM r WHERE i < 13), "
     "k AS (SELECT c.NR_REGS_OPER AS op, c.DT_INIC_VIGN AS dt, c.SEQ_COMUNICADO AS seq, "
@@ -103,6 +104,7 @@ void GenerateInstalledDatabase(const std::string& path, int operators) {
 std::int64_t CountTransferredRows(const std::string& path) {
   RawDatabase db(path);
   std::int64_t rows = 0;
-  for (const char* table : kTransferredTables) rows += db.Scalar(std::string("SELECT count(*) FROM ") + table);
+  for (const char* table : kTransferredTables)
+    rows += db.Scalar(std::string("SELECT count(*) FROM ") + table);
   return rows;
 }

@@ -57,8 +57,10 @@ Options ParseOptions(int argc, char** argv) {
     else if (name == "--program-mb") options.programMegabytes = ToInt(value, name);
     else if (name == "--work" && !value.empty()) options.work = value;
     else if (argument == "--keep") options.keep = true;
-    else throw std::runtime_error("usage: zeb-bench [--operators=N] [--repeat=N] [--program-mb=MB] "
-                                  "[--work=DIR] [--keep]");
+    else
+      throw std::runtime_error(
+          "usage: zeb-bench [--operators=N] [--repeat=N] [--program-mb=MB] "
+          "[--work=DIR] [--keep]");
   }
   return options;
 }
@@ -174,7 +176,8 @@ double RunPlainCopy(const Workspace& ws) {
   const auto start = std::chrono::steady_clock::now();
   for (const std::string& file : {ws.installed, ws.update + "/inst/ZEB.mdb"}) {
     const std::string target = ws.plainCopy + "/" + fs::path(file).filename().string();
-    Require(RunChild({"/bin/cp", {file, target}, "", {}, ws.plainCopy + "/output.txt"}).exitStatus == 0, "cp failed");
+    Require(RunChild({"/bin/cp", {file, target}, "", {}, ws.plainCopy + "/output.txt"}).exitStatus == 0,
+            "cp failed");
   }
   return Seconds(start);
 }
@@ -249,8 +252,9 @@ void Run(const Options& options) {
   fs::remove(ws.installed);
   const auto start = std::chrono::steady_clock::now();
   GenerateInstalledDatabase(ws.installed, options.operators);
-  std::printf("installed database generated in %.1f s: %lld rows in the five tables, %.1f MB\n", Seconds(start),
-              static_cast<long long>(CountTransferredRows(ws.installed)), Megabytes(ws.installed));
+  std::printf("installed database generated in %.1f s: %lld rows in the five tables, %.1f MB\n",
+              Seconds(start), static_cast<long long>(CountTransferredRows(ws.installed)),
+              Megabytes(ws.installed));
   std::fflush(stdout);
   MeasureUpdate(ws, options);
   MeasureCopies(ws, options);

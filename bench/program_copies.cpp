@@ -39,7 +39,8 @@ double TimeCopyFile(const std::string& media, const std::string& staged, const s
 }
 
 void Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
-  if (RunChild({program, arguments, "", {}, output}).exitStatus != 0) throw std::runtime_error(program + " failed");
+  if (RunChild({program, arguments, "", {}, output}).exitStatus != 0)
+    throw std::runtime_error(program + " failed");
 }
 
 double TimeCp(const std::string& media, const std::string& staged, const std::string& installed,

@@ -8,8 +8,8 @@
 
 #include "dbupdate/ado_query.h"
 #include "dbupdate/connection_string.h"
-#include "dbupdate/engine_handle.h"
 #include "dbupdate/engine_error.h"
+#include "dbupdate/engine_handle.h"
 #include "dbupdate/file_lock.h"
 #include "dbupdate/keep_alive_vfs.h"
 #include "dbupdate/sql_script.h"
@@ -56,7 +56,8 @@ EngineHandle OpenEngine(const std::string& path, const std::string& password) {
     CheckOpening(db.get(), sqlite3_key(db.get(), password.data(), static_cast<int>(password.size())), path);
   }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  CheckOpening(db.get(), sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), path);
+  CheckOpening(db.get(),
+               sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), path);
   return db;
 }
 
@@ -73,7 +74,9 @@ struct TADOConnection::Impl {
   std::vector<TADOQuery*> queries;
   int pendingPosts = 0;
 
-  void Exec(const char* sql) { CheckEngine(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr)); }
+  void Exec(const char* sql) {
+    CheckEngine(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr));
+  }
 };
 
 TADOConnection::TADOConnection() : impl_(std::make_unique<Impl>()) {}

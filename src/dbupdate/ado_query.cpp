@@ -87,8 +87,9 @@ struct TADOQuery::Impl {
   void RequireWriter() const {
     RequireOpen();
     if (!cursor.Writer()) {
-      ThrowDataset("Cannot modify a read-only dataset: only a statement that reads one table "
-                   "(SELECT * FROM <table>) can append, edit or delete rows");
+      ThrowDataset(
+          "Cannot modify a read-only dataset: only a statement that reads one table "
+          "(SELECT * FROM <table>) can append, edit or delete rows");
     }
   }
 

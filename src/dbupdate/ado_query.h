@@ -94,7 +94,7 @@ class TADOQuery {
   // Only for a statement that reads one table; a join throws EDatabaseError.
   void Append();
   void Edit();
-  void Post();    // stores the row; later queries on the connection see it
+  void Post();  // stores the row; later queries on the connection see it
   // On a row being appended: discards it. On a stored row: deletes it;
   // the row that followed becomes current.
   void Delete();

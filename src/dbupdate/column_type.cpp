@@ -21,21 +21,20 @@ std::string BaseTypeName(const char* declared) {
 }
 
 constexpr std::array<std::pair<const char*, TFieldType>, 27> kKnownTypes{{
-    {"INTEGER", TFieldType::ftInteger},  {"INT", TFieldType::ftInteger},
-    {"LONG", TFieldType::ftInteger},     {"SMALLINT", TFieldType::ftInteger},
-    {"BYTE", TFieldType::ftInteger},     {"COUNTER", TFieldType::ftInteger},
-    {"AUTOINCREMENT", TFieldType::ftInteger},
-    {"TEXT", TFieldType::ftString},      {"VARCHAR", TFieldType::ftString},
-    {"CHAR", TFieldType::ftString},      {"MEMO", TFieldType::ftString},
-    {"LONGTEXT", TFieldType::ftString},
-    {"DOUBLE", TFieldType::ftFloat},     {"REAL", TFieldType::ftFloat},
-    {"FLOAT", TFieldType::ftFloat},      {"SINGLE", TFieldType::ftFloat},
-    {"CURRENCY", TFieldType::ftCurrency}, {"MONEY", TFieldType::ftCurrency},
-    {"NUMERIC", TFieldType::ftFloat},    {"DECIMAL", TFieldType::ftFloat},
-    {"DATETIME", TFieldType::ftDateTime}, {"DATE", TFieldType::ftDateTime},
-    {"TIME", TFieldType::ftDateTime},
-    {"BIT", TFieldType::ftBoolean},      {"YESNO", TFieldType::ftBoolean},
-    {"BOOLEAN", TFieldType::ftBoolean},  {"LOGICAL", TFieldType::ftBoolean},
+    {"INTEGER", TFieldType::ftInteger},       {"INT", TFieldType::ftInteger},
+    {"LONG", TFieldType::ftInteger},          {"SMALLINT", TFieldType::ftInteger},
+    {"BYTE", TFieldType::ftInteger},          {"COUNTER", TFieldType::ftInteger},
+    {"AUTOINCREMENT", TFieldType::ftInteger}, {"TEXT", TFieldType::ftString},
+    {"VARCHAR", TFieldType::ftString},        {"CHAR", TFieldType::ftString},
+    {"MEMO", TFieldType::ftString},           {"LONGTEXT", TFieldType::ftString},
+    {"DOUBLE", TFieldType::ftFloat},          {"REAL", TFieldType::ftFloat},
+    {"FLOAT", TFieldType::ftFloat},           {"SINGLE", TFieldType::ftFloat},
+    {"CURRENCY", TFieldType::ftCurrency},     {"MONEY", TFieldType::ftCurrency},
+    {"NUMERIC", TFieldType::ftFloat},         {"DECIMAL", TFieldType::ftFloat},
+    {"DATETIME", TFieldType::ftDateTime},     {"DATE", TFieldType::ftDateTime},
+    {"TIME", TFieldType::ftDateTime},         {"BIT", TFieldType::ftBoolean},
+    {"YESNO", TFieldType::ftBoolean},         {"BOOLEAN", TFieldType::ftBoolean},
+    {"LOGICAL", TFieldType::ftBoolean},
 }};
 
 TFieldType FromAffinityWords(const std::string& name) {
@@ -68,7 +67,7 @@ bool ComparesWithoutCase(sqlite3_stmt* stmt, int column) {
   const char* origin = sqlite3_column_origin_name(stmt, column);
   if (database == nullptr || table == nullptr || origin == nullptr) return false;
   const char* collation = nullptr;
-  const int rc = sqlite3_table_column_metadata(sqlite3_db_handle(stmt), database, table, origin, nullptr, &collation,
-                                               nullptr, nullptr, nullptr);
+  const int rc = sqlite3_table_column_metadata(sqlite3_db_handle(stmt), database, table, origin, nullptr,
+                                               &collation, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK && collation != nullptr && sqlite3_stricmp(collation, "NOCASE") == 0;
 }

@@ -127,7 +127,8 @@ std::string DateTimeToString(TDateTime value) {
   if (const size_t length = WriteDateTime(value, false, text)) return std::string(text, length);
   int year, month, day, hour, minute, second;
   DecodeDateTime(value, year, month, day, hour, minute, second);
-  return FormatDateTime(hour == 0 && minute == 0 && second == 0 ? "yyyy-mm-dd" : "yyyy-mm-dd hh:nn:ss", value);
+  return FormatDateTime(hour == 0 && minute == 0 && second == 0 ? "yyyy-mm-dd" : "yyyy-mm-dd hh:nn:ss",
+                        value);
 }
 
 std::optional<TDateTime> StringToDateTime(std::string_view text) {
@@ -137,9 +138,9 @@ std::optional<TDateTime> StringToDateTime(std::string_view text) {
       !ReadDigits(text, 8, 2, day)) {
     return std::nullopt;
   }
-  if (text.size() == 19 && (text[10] != ' ' || !ReadDigits(text, 11, 2, hour) || text[13] != ':' ||
-                            !ReadDigits(text, 14, 2, minute) || text[16] != ':' ||
-                            !ReadDigits(text, 17, 2, second))) {
+  if (text.size() == 19 &&
+      (text[10] != ' ' || !ReadDigits(text, 11, 2, hour) || text[13] != ':' ||
+       !ReadDigits(text, 14, 2, minute) || text[16] != ':' || !ReadDigits(text, 17, 2, second))) {
     return std::nullopt;
   }
   if (!IsValidDateTime(year, month, day, hour, minute, second)) return std::nullopt;
@@ -151,7 +152,9 @@ std::string FormatDateTime(const std::string& pattern, TDateTime value) {
   DecodeDateTime(value, year, month, day, hour, minute, second);
   std::string result;
   size_t i = 0;
-  auto startsWith = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
+  auto startsWith = [&](const char* token) {
+    return pattern.compare(i, std::char_traits<char>::length(token), token) == 0;
+  };
   while (i < pattern.size()) {
     if (startsWith("yyyy")) {
       result += FourDigits(year);

@@ -15,7 +15,8 @@ TVariant ReadColumn(sqlite3_stmt* stmt, int column) {
       return std::monostate{};
     default: {
       const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      return std::string(text == nullptr ? "" : text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+      return std::string(text == nullptr ? "" : text,
+                         static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
     }
   }
 }

@@ -45,7 +45,8 @@ void OpenItemQuery(TADOQuery& items, TADOQuery& readjustment) {
   items.SQL.Add("SELECT * FROM TB_ITEM_DESP_REAJUSTE");
   items.SQL.Add("where");
   items.SQL.Add("NR_REGS_OPER = " + QuotedStr(readjustment.FieldByName("NR_REGS_OPER").AsString()));
-  items.SQL.Add(" and DT_INIC_VIGN =#" + JetDateText(readjustment.FieldByName("DT_INIC_VIGN").AsDateTime()) + "#");
+  items.SQL.Add(" and DT_INIC_VIGN =#" + JetDateText(readjustment.FieldByName("DT_INIC_VIGN").AsDateTime()) +
+                "#");
   items.SQL.Add(" and SEQ_COMUNICADO = " + readjustment.FieldByName("SEQ_COMUNICADO").AsString());
   items.SQL.Add(" and SEQ_Plano      = " + readjustment.FieldByName("SEQ_PLANO").AsString());
   items.SQL.Add(" and SEQ_REAJUSTE   = " + readjustment.FieldByName("SEQ_REAJUSTE").AsString());
@@ -95,5 +96,6 @@ bool IsExpenseItemCode(std::int64_t code) {
 void CompleteExpenseItems(TUpdateContext& ctx) {
   OpenDrivingQuery(ctx.LookupQuery);
   // Next and Post keep the window alive.
-  for (; !ctx.LookupQuery.Eof(); ctx.LookupQuery.Next()) CompleteReadjustment(ctx.TargetQuery, ctx.LookupQuery);
+  for (; !ctx.LookupQuery.Eof(); ctx.LookupQuery.Next())
+    CompleteReadjustment(ctx.TargetQuery, ctx.LookupQuery);
 }

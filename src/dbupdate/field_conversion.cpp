@@ -97,27 +97,29 @@ bool TextToBoolean(const std::string& text) {
 }
 
 std::int64_t VariantToInteger(const TVariant& value) {
-  return std::visit(Overloaded{
-                        [](std::monostate) -> std::int64_t { return 0; },
-                        [](std::int64_t v) { return v; },
-                        [](double v) { return FloatToInteger(v); },
-                        [](const std::string& v) { return TextToInteger(v); },
-                        [](TDateTime v) -> std::int64_t { ThrowNotValid(DateTimeToString(v), "integer value"); },
-                        [](bool v) -> std::int64_t { return v ? 1 : 0; },
-                    },
-                    value);
+  return std::visit(
+      Overloaded{
+          [](std::monostate) -> std::int64_t { return 0; },
+          [](std::int64_t v) { return v; },
+          [](double v) { return FloatToInteger(v); },
+          [](const std::string& v) { return TextToInteger(v); },
+          [](TDateTime v) -> std::int64_t { ThrowNotValid(DateTimeToString(v), "integer value"); },
+          [](bool v) -> std::int64_t { return v ? 1 : 0; },
+      },
+      value);
 }
 
 double VariantToFloat(const TVariant& value) {
-  return std::visit(Overloaded{
-                        [](std::monostate) { return 0.0; },
-                        [](std::int64_t v) { return static_cast<double>(v); },
-                        [](double v) { return v; },
-                        [](const std::string& v) { return TextToFloat(v); },
-                        [](TDateTime v) -> double { ThrowNotValid(DateTimeToString(v), "floating point value"); },
-                        [](bool v) { return v ? 1.0 : 0.0; },
-                    },
-                    value);
+  return std::visit(
+      Overloaded{
+          [](std::monostate) { return 0.0; },
+          [](std::int64_t v) { return static_cast<double>(v); },
+          [](double v) { return v; },
+          [](const std::string& v) { return TextToFloat(v); },
+          [](TDateTime v) -> double { ThrowNotValid(DateTimeToString(v), "floating point value"); },
+          [](bool v) { return v ? 1.0 : 0.0; },
+      },
+      value);
 }
 
 // The product is taken in long double, whose 64-bit mantissa holds every
@@ -126,7 +128,7 @@ double RoundCurrency(double value) {
   const long double scaled = static_cast<long double>(value) * kCurrencyScale;
   if (!(std::fabs(scaled) <= kCurrencyLimit)) ThrowNotValid(FloatToText(value), "currency value");
   const long double count = std::nearbyint(scaled);  // the default rounding: half to even
-  if (count == 0) return 0.0;  // never -0, whose text form is "-0"
+  if (count == 0) return 0.0;                        // never -0, whose text form is "-0"
   return static_cast<double>(count) / static_cast<double>(kCurrencyScale);
 }
 
@@ -151,15 +153,16 @@ bool VariantToBoolean(const TVariant& value) {
 }
 
 TDateTime VariantToDateTime(const TVariant& value) {
-  return std::visit(Overloaded{
-                        [](std::monostate) { return TDateTime{}; },
-                        [](std::int64_t v) -> TDateTime { ThrowNotValid(std::to_string(v), "date and time"); },
-                        [](double v) -> TDateTime { ThrowNotValid(FloatToText(v), "date and time"); },
-                        [](const std::string& v) { return TextToDateTime(v); },
-                        [](TDateTime v) { return v; },
-                        [](bool v) -> TDateTime { ThrowNotValid(v ? "True" : "False", "date and time"); },
-                    },
-                    value);
+  return std::visit(
+      Overloaded{
+          [](std::monostate) { return TDateTime{}; },
+          [](std::int64_t v) -> TDateTime { ThrowNotValid(std::to_string(v), "date and time"); },
+          [](double v) -> TDateTime { ThrowNotValid(FloatToText(v), "date and time"); },
+          [](const std::string& v) { return TextToDateTime(v); },
+          [](TDateTime v) { return v; },
+          [](bool v) -> TDateTime { ThrowNotValid(v ? "True" : "False", "date and time"); },
+      },
+      value);
 }
 
 TVariant ConvertToFieldType(TVariant value, TFieldType type) {

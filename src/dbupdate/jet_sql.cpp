@@ -64,7 +64,8 @@ std::optional<TDateTime> ParseJetDate(const std::string& inner) {
   int count = 0;
   while (count < 6) {
     const size_t start = pos;
-    while (pos < inner.size() && IsDigit(inner[pos]) && pos - start < 4) parts[count] = parts[count] * 10 + (inner[pos++] - '0');
+    while (pos < inner.size() && IsDigit(inner[pos]) && pos - start < 4)
+      parts[count] = parts[count] * 10 + (inner[pos++] - '0');
     if (pos == start) return std::nullopt;
     ++count;
     if (pos == inner.size()) break;
@@ -109,7 +110,8 @@ class JetTranslator {
     if (c == '\'') return StringLiteral();
     if (c == '"' || c == '`') return Copy(ScanQuoted(sql_, pos_, c, nullptr), false);
     if (c == '[') return Copy(ScanQuoted(sql_, pos_, ']', nullptr), false);
-    if ((c == '-' && next == '-') || (c == '/' && next == '*')) return Copy(ScanComment(sql_, pos_), afterComparison_);
+    if ((c == '-' && next == '-') || (c == '/' && next == '*'))
+      return Copy(ScanComment(sql_, pos_), afterComparison_);
     if (c == '#') return DateLiteral();
     if (IsDigit(c) || (c == '.' && IsDigit(next))) return Number();
     if (IsWordStart(c)) return Word();
@@ -141,13 +143,15 @@ class JetTranslator {
   void StringLiteral() {
     std::string value;
     const size_t end = ScanQuoted(sql_, pos_, '\'', &value);
-    if (BindsHere() && end <= sql_.size() && sql_[end - 1] == '\'' && end - pos_ >= 2) return Bind(value, end);
+    if (BindsHere() && end <= sql_.size() && sql_[end - 1] == '\'' && end - pos_ >= 2)
+      return Bind(value, end);
     Copy(end, false);
   }
 
   void DateLiteral() {
     const size_t close = sql_.find('#', pos_ + 1);
-    const std::string inner = sql_.substr(pos_ + 1, close == std::string::npos ? std::string::npos : close - pos_ - 1);
+    const std::string inner =
+        sql_.substr(pos_ + 1, close == std::string::npos ? std::string::npos : close - pos_ - 1);
     const std::optional<TDateTime> date = close == std::string::npos ? std::nullopt : ParseJetDate(inner);
     if (!date) throw EDatabaseError("Syntax error in date in query expression '#" + inner + "#'.");
     const std::string stored = DateTimeToStorage(*date);
@@ -161,7 +165,8 @@ class JetTranslator {
     const bool partOfWord = pos_ > 0 && IsWordChar(sql_[pos_ - 1]);
     const size_t end = ScanNumber(sql_, pos_);
     if (BindsHere() && !partOfWord) {
-      if (std::optional<TVariant> value = NumberValue(sql_.substr(pos_, end - pos_))) return Bind(*value, end);
+      if (std::optional<TVariant> value = NumberValue(sql_.substr(pos_, end - pos_)))
+        return Bind(*value, end);
     }
     Copy(end, false);
   }
@@ -169,7 +174,8 @@ class JetTranslator {
   void Word() {
     size_t end = pos_;
     while (end < sql_.size() && IsWordChar(sql_[end])) ++end;
-    if (depth_ == 0 && SameTextIgnoringAsciiCase(std::string_view(sql_).substr(pos_, end - pos_), "FROM")) afterFrom_ = true;
+    if (depth_ == 0 && SameTextIgnoringAsciiCase(std::string_view(sql_).substr(pos_, end - pos_), "FROM"))
+      afterFrom_ = true;
     Copy(end, false);
   }
 
@@ -215,7 +221,8 @@ bool OnlyBlanksOrSemicolonLeft(const std::string& sql, size_t pos) {
 std::string TranslateJetSql(const std::string& sql) { return JetTranslator(sql, false).Run().text; }
 
 ParameterizedSql ParameterizeJetSql(const std::string& sql) {
-  if (sql.find('?') != std::string::npos) return {TranslateJetSql(sql), {}};  // keep caller's own markers in place
+  if (sql.find('?') != std::string::npos)
+    return {TranslateJetSql(sql), {}};  // keep caller's own markers in place
   return JetTranslator(sql, true).Run();
 }
 

@@ -33,8 +33,12 @@ int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), 
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int CheckReservedLock(sqlite3_file* f, int* out) {
+  return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
@@ -56,9 +60,24 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 // (shared memory, memory mapping) only when the version says so, so a file
 // gets the version of the engine's own methods for it.
 constexpr sqlite3_io_methods Methods(int version) {
-  return {version,    Close,      Read,       Write,    Truncate,        Sync,      FileSize,
-          Lock,       Unlock,     CheckReservedLock,    FileControl,     SectorSize,
-          DeviceCharacteristics, ShmMap,      ShmLock,  ShmBarrier,      ShmUnmap,  Fetch,
+  return {version,
+          Close,
+          Read,
+          Write,
+          Truncate,
+          Sync,
+          FileSize,
+          Lock,
+          Unlock,
+          CheckReservedLock,
+          FileControl,
+          SectorSize,
+          DeviceCharacteristics,
+          ShmMap,
+          ShmLock,
+          ShmBarrier,
+          ShmUnmap,
+          Fetch,
           Unfetch};
 }
 const sqlite3_io_methods kMethods[] = {Methods(1), Methods(2), Methods(3)};
@@ -92,7 +111,9 @@ void (*DlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
   return RealVfs(vfs)->xDlSym(RealVfs(vfs), handle, symbol);
 }
 void DlClose(sqlite3_vfs* vfs, void* handle) { RealVfs(vfs)->xDlClose(RealVfs(vfs), handle); }
-int Randomness(sqlite3_vfs* vfs, int size, char* out) { return RealVfs(vfs)->xRandomness(RealVfs(vfs), size, out); }
+int Randomness(sqlite3_vfs* vfs, int size, char* out) {
+  return RealVfs(vfs)->xRandomness(RealVfs(vfs), size, out);
+}
 int Sleep(sqlite3_vfs* vfs, int microseconds) { return RealVfs(vfs)->xSleep(RealVfs(vfs), microseconds); }
 int CurrentTime(sqlite3_vfs* vfs, double* out) { return RealVfs(vfs)->xCurrentTime(RealVfs(vfs), out); }
 int GetLastError(sqlite3_vfs* vfs, int size, char* out) {
@@ -107,12 +128,31 @@ constexpr const char* kName = "zeb-keep-alive";
 sqlite3_vfs* Register() {
   sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
   if (real == nullptr || real->iVersion < 2) throw EDatabaseError("The database engine has no file system");
-  static sqlite3_vfs vfs = {2, static_cast<int>(sizeof(KeepAliveFile)) + real->szOsFile, real->mxPathname,
-                            nullptr, kName, real, Open, Delete, Access, FullPathname, DlOpen, DlError,
-                            DlSym, DlClose, Randomness, Sleep, CurrentTime, GetLastError, CurrentTimeInt64,
-                            nullptr, nullptr, nullptr};
+  static sqlite3_vfs vfs = {2,
+                            static_cast<int>(sizeof(KeepAliveFile)) + real->szOsFile,
+                            real->mxPathname,
+                            nullptr,
+                            kName,
+                            real,
+                            Open,
+                            Delete,
+                            Access,
+                            FullPathname,
+                            DlOpen,
+                            DlError,
+                            DlSym,
+                            DlClose,
+                            Randomness,
+                            Sleep,
+                            CurrentTime,
+                            GetLastError,
+                            CurrentTimeInt64,
+                            nullptr,
+                            nullptr,
+                            nullptr};
   const int rc = sqlite3_vfs_register(&vfs, 0);
-  if (rc != SQLITE_OK) throw EDatabaseError(std::string("Cannot register the file system: ") + sqlite3_errstr(rc));
+  if (rc != SQLITE_OK)
+    throw EDatabaseError(std::string("Cannot register the file system: ") + sqlite3_errstr(rc));
   return &vfs;
 }
 
@@ -120,7 +160,8 @@ sqlite3_vfs* Register() {
 
 void RefuseInsideKeepAliveHook() {
   if (platform::KeepAliveHookRunning())
-    throw EDatabaseError("The database was called from inside the keep-alive hook, during another database call");
+    throw EDatabaseError(
+        "The database was called from inside the keep-alive hook, during another database call");
 }
 
 const char* KeepAliveVfsName() {

@@ -57,8 +57,9 @@ void LocateIndex::AppendKey(std::string& key, const TVariant& typed, bool ignore
   }
 }
 
-void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns, const std::vector<TFieldType>& types,
-                        const std::vector<char>& ignoreCase, int rowidColumn) {
+void LocateIndex::Build(sqlite3_stmt* stmt, const std::vector<int>& columns,
+                        const std::vector<TFieldType>& types, const std::vector<char>& ignoreCase,
+                        int rowidColumn) {
   Clear();
   ignoreCase_ = ignoreCase;
   std::string key;

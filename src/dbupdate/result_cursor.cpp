@@ -7,7 +7,8 @@
 #include "dbupdate/engine_values.h"
 #include "dbupdate/table_writer.h"
 
-void ResultCursor::Open(TADOConnection& connection, CachedStatement stream, std::vector<TVariant> parameters) {
+void ResultCursor::Open(TADOConnection& connection, CachedStatement stream,
+                        std::vector<TVariant> parameters) {
   connection_ = &connection;
   stream_ = std::move(stream);
   parameters_ = std::move(parameters);
@@ -77,7 +78,8 @@ std::optional<TDateTime> ResultCursor::StreamDate(int index) const {
   if (eof_ || onStoredRow_) return std::nullopt;
   if (sqlite3_column_type(stream_.get(), index) != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stream_.get(), index));
-  return StringToDateTime(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stream_.get(), index))));
+  return StringToDateTime(
+      std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stream_.get(), index))));
 }
 
 const std::vector<TVariant>& ResultCursor::StoredValues() {
@@ -87,7 +89,8 @@ const std::vector<TVariant>& ResultCursor::StoredValues() {
     storedValues_.emplace(visibleColumns_);
     const int rc = sqlite3_step(row.get());
     if (rc == SQLITE_ROW) {
-      for (size_t i = 0; i < visibleColumns_; ++i) (*storedValues_)[i] = ReadColumn(row.get(), static_cast<int>(i));
+      for (size_t i = 0; i < visibleColumns_; ++i)
+        (*storedValues_)[i] = ReadColumn(row.get(), static_cast<int>(i));
     } else {
       CheckEngine(connection_->Handle(), rc, tableName_);  // a row deleted meanwhile reads as nulls
     }

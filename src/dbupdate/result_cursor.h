@@ -64,8 +64,8 @@ class ResultCursor {
   const std::vector<TVariant>& StoredValues();
 
   TADOConnection* connection_ = nullptr;  // the one the result was opened on
-  std::string tableName_;  // of a single-table result, for messages; else empty
-  TableWriter* writer_ = nullptr;  // the connection's, while open
+  std::string tableName_;                 // of a single-table result, for messages; else empty
+  TableWriter* writer_ = nullptr;         // the connection's, while open
   int rowidColumn_ = -1;
   size_t visibleColumns_ = 0;
   std::vector<TVariant> parameters_;

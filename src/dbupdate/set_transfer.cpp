@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "dbupdate/ado_connection.h"
@@ -70,7 +70,9 @@ std::string Name(const std::string& name) {
   return quoted + '"';
 }
 
-bool SameName(const std::string& a, const std::string& b) { return platform::SameTextIgnoringAsciiCase(a, b); }
+bool SameName(const std::string& a, const std::string& b) {
+  return platform::SameTextIgnoringAsciiCase(a, b);
+}
 
 void RefuseRow(sqlite3_context* context, int, sqlite3_value**) {
   sqlite3_result_error(context, "row not in stored form", -1);
@@ -89,7 +91,8 @@ struct TLastDate {
 };
 
 std::string_view TextOf(sqlite3_value* value) {
-  return {reinterpret_cast<const char*>(sqlite3_value_text(value)), static_cast<size_t>(sqlite3_value_bytes(value))};
+  return {reinterpret_cast<const char*>(sqlite3_value_text(value)),
+          static_cast<size_t>(sqlite3_value_bytes(value))};
 }
 
 // A date-time's text that the layer reads as a date-time and writes back
@@ -132,7 +135,8 @@ bool IsStoredForm(char kind, sqlite3_value* value, TLastDate& last) {
     case kFloat:
       return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && std::abs(sqlite3_value_double(value)) < 1e15;
     case kCurrency:
-      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) && IsStoredCurrency(sqlite3_value_double(value));
+      return (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+             IsStoredCurrency(sqlite3_value_double(value));
     case kDate:
       return type == SQLITE_TEXT && IsStoredDate(TextOf(value), last);
     case kBoolean:
@@ -147,7 +151,8 @@ void RowInStoredForm(sqlite3_context* context, int count, sqlite3_value** values
   auto* last = static_cast<TLastDate*>(sqlite3_user_data(context));
   const std::string_view kinds = TextOf(values[0]);
   bool stored = kinds.size() == static_cast<size_t>(count - 1);
-  for (int i = 1; stored && i < count; ++i) stored = IsStoredForm(kinds[static_cast<size_t>(i - 1)], values[i], *last);
+  for (int i = 1; stored && i < count; ++i)
+    stored = IsStoredForm(kinds[static_cast<size_t>(i - 1)], values[i], *last);
   sqlite3_result_int(context, stored ? 1 : 0);
 }
 
@@ -194,22 +199,25 @@ void ComunicadoFound(sqlite3_context* context, int, sqlite3_value** values) {
 // plan_wants_filler(sequence, registration): PlanWantsFiller.
 void PlanWantsFillerFunction(sqlite3_context* context, int, sqlite3_value** values) {
   auto* lookups = static_cast<TLookups*>(sqlite3_user_data(context));
-  lookups->Result(context, values, false,
-                  [lookups] { return PlanWantsFiller(*lookups->ctx, lookups->sequence, lookups->registration); });
+  lookups->Result(context, values, false, [lookups] {
+    return PlanWantsFiller(*lookups->ctx, lookups->sequence, lookups->registration);
+  });
 }
 
 void RegisterLookup(TUpdateContext& ctx, sqlite3* db, const char* name, int arguments,
                     void (*function)(sqlite3_context*, int, sqlite3_value**)) {
   auto* lookups = new TLookups;
   lookups->ctx = &ctx;
-  CheckEngine(db, sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8, lookups, function, nullptr, nullptr,
-                                             [](void* data) { delete static_cast<TLookups*>(data); }));
+  CheckEngine(
+      db, sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8, lookups, function, nullptr, nullptr,
+                                     [](void* data) { delete static_cast<TLookups*>(data); }));
 }
 
 void RegisterFunctions(TUpdateContext& ctx, sqlite3* db) {
-  CheckEngine(db, sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
-  CheckEngine(db, sqlite3_create_function_v2(db, kRowInStoredForm, -1, SQLITE_UTF8, new TLastDate, RowInStoredForm,
-                                             nullptr, nullptr,
+  CheckEngine(db,
+              sqlite3_create_function(db, kRefuseRow, 0, SQLITE_UTF8, nullptr, RefuseRow, nullptr, nullptr));
+  CheckEngine(db, sqlite3_create_function_v2(db, kRowInStoredForm, -1, SQLITE_UTF8, new TLastDate,
+                                             RowInStoredForm, nullptr, nullptr,
                                              [](void* last) { delete static_cast<TLastDate*>(last); }));
   RegisterLookup(ctx, db, kComunicadoFound, 3, ComunicadoFound);
   RegisterLookup(ctx, db, kPlanWantsFiller, 2, PlanWantsFillerFunction);
@@ -249,7 +257,8 @@ class TTableShape {
 
   const TColumn& Require(const std::string& name, TFieldType type) const {
     const TColumn* column = Find(name);
-    if (column == nullptr || column->type != type) throw ENotAsSet("column " + name + " missing or of another type");
+    if (column == nullptr || column->type != type)
+      throw ENotAsSet("column " + name + " missing or of another type");
     return *column;
   }
 
@@ -282,8 +291,8 @@ char Required(char kind) { return static_cast<char>(kind & ~0x20); }
 // columns that read and store it alike.
 void RequireSameForm(const TColumn& source, const TColumn& target) {
   const bool sameType = source.type == target.type;
-  const bool sameFloat =
-      source.type != TFieldType::ftFloat || platform::SameTextIgnoringAsciiCase(source.declared, target.declared);
+  const bool sameFloat = source.type != TFieldType::ftFloat ||
+                         platform::SameTextIgnoringAsciiCase(source.declared, target.declared);
   if (!sameType || !sameFloat) throw ENotAsSet("column " + source.name + " of another type in the new table");
 }
 
@@ -307,8 +316,8 @@ class TSetStatement {
       if (into == nullptr) throw ENotAsSet("column " + column.name + " not in the new table");
       RequireSameForm(column, *into);
       Check(StoredFormKind(*into), Field(column.name));
-      Set(into->name, into->type == TFieldType::ftString ? "NULLIF(" + Field(column.name) + ", '')"
-                                                         : Field(column.name));
+      Set(into->name,
+          into->type == TFieldType::ftString ? "NULLIF(" + Field(column.name) + ", '')" : Field(column.name));
     }
   }
 
@@ -352,8 +361,8 @@ class TSetStatement {
       names += (names.empty() ? "" : ", ") + Name(name);
       values += (values.empty() ? "" : ", ") + value;
     }
-    return "INSERT INTO main." + Name(table_) + " (" + names + ") SELECT " + values + " FROM " + kInstalled + "." +
-           Name(table_) + " AS s WHERE CASE WHEN " + kRowInStoredForm + "('" + kinds_ + "'" + checked_ +
+    return "INSERT INTO main." + Name(table_) + " (" + names + ") SELECT " + values + " FROM " + kInstalled +
+           "." + Name(table_) + " AS s WHERE CASE WHEN " + kRowInStoredForm + "('" + kinds_ + "'" + checked_ +
            ") THEN " + keep_ + " ELSE " + kRefuseRow + "() END ORDER BY s._rowid_";
   }
 
@@ -369,8 +378,9 @@ class TSetStatement {
 // The texts a transmitted communiqué's stamp takes, one WHEN per distinct
 // stamp of the installed table; anything else refuses the statement.
 std::string StampOfEachVersion(sqlite3* db, TSetStatement& statement, const std::string& table) {
-  TStatement versions = Prepare(db, "SELECT DISTINCT coalesce(VERSAO_ZEB, '') FROM " + std::string(kInstalled) + "." +
-                                        Name(table) + " WHERE coalesce(IN_TRANSMITIDO, 0) <> 0");
+  TStatement versions =
+      Prepare(db, "SELECT DISTINCT coalesce(VERSAO_ZEB, '') FROM " + std::string(kInstalled) + "." +
+                      Name(table) + " WHERE coalesce(IN_TRANSMITIDO, 0) <> 0");
   std::string cases;
   size_t count = 0;
   while (sqlite3_step(versions.get()) == SQLITE_ROW) {
@@ -399,8 +409,9 @@ void AddComunicadoRule(TUpdateContext& ctx, sqlite3* db, TSetStatement& statemen
     statement.Source().Require("VERSAO_ZEB", TFieldType::ftString);
     transmitted = StampOfEachVersion(db, statement, table);
   }
-  statement.Set("VERSAO_ZEB", "CASE WHEN coalesce(" + TSetStatement::Field("IN_TRANSMITIDO") + ", 0) = 0 THEN " +
-                                  statement.Param(UntransmittedStamp()) + " ELSE " + transmitted + " END");
+  statement.Set("VERSAO_ZEB", "CASE WHEN coalesce(" + TSetStatement::Field("IN_TRANSMITIDO") +
+                                  ", 0) = 0 THEN " + statement.Param(UntransmittedStamp()) + " ELSE " +
+                                  transmitted + " END");
 }
 
 // `present` when the installed table has the column, else `absent`.
@@ -423,13 +434,15 @@ void AddReajusteRule(TUpdateContext& ctx, TSetStatement& statement) {
   statement.Target().Require("CD_PLANO_OPER", TFieldType::ftString);
 
   const std::string reason = TSetStatement::Field("CD_MOTIVO_REAJUSTE");
-  statement.Set("CD_MOTIVO_REAJUSTE",
-                BySourceColumn(statement, "CD_MOTIVO_REAJUSTE", TFieldType::ftInteger,
-                               "CASE WHEN coalesce(" + reason + ", 0) = 0 THEN NULL ELSE " + reason + " END", "NULL"));
+  statement.Set(
+      "CD_MOTIVO_REAJUSTE",
+      BySourceColumn(statement, "CD_MOTIVO_REAJUSTE", TFieldType::ftInteger,
+                     "CASE WHEN coalesce(" + reason + ", 0) = 0 THEN NULL ELSE " + reason + " END", "NULL"));
   const std::string flag = TSetStatement::Field("LG_INT_FRANQ_COPART");
-  statement.Set("LG_INT_FRANQ_COPART",
-                BySourceColumn(statement, "LG_INT_FRANQ_COPART", TFieldType::ftString,
-                               "CASE WHEN " + flag + " IS NULL THEN 'N' ELSE NULLIF(" + flag + ", '') END", "'N'"));
+  statement.Set(
+      "LG_INT_FRANQ_COPART",
+      BySourceColumn(statement, "LG_INT_FRANQ_COPART", TFieldType::ftString,
+                     "CASE WHEN " + flag + " IS NULL THEN 'N' ELSE NULLIF(" + flag + ", '') END", "'N'"));
   const std::string share = TSetStatement::Field("PC_REAJ_COPART_FRANQ");
   statement.Set("PC_REAJ_COPART_FRANQ",
                 BySourceColumn(statement, "PC_REAJ_COPART_FRANQ", TFieldType::ftFloat,
@@ -443,9 +456,9 @@ void AddReajusteRule(TUpdateContext& ctx, TSetStatement& statement) {
   statement.Target().Require("NR_REGS_OPER", TFieldType::ftString);
   OpenPlanLookup(ctx);
   const std::string planCode = TSetStatement::Field("CD_PLANO_OPER");
-  statement.Set("CD_PLANO_OPER", "CASE WHEN " + planCode + " IS NULL AND " + kPlanWantsFiller + "(" + seqPlano +
-                                     ", " + operatorRegistration + ") THEN " + planFiller + " ELSE NULLIF(" +
-                                     planCode + ", '') END");
+  statement.Set("CD_PLANO_OPER", "CASE WHEN " + planCode + " IS NULL AND " + kPlanWantsFiller + "(" +
+                                     seqPlano + ", " + operatorRegistration + ") THEN " + planFiller +
+                                     " ELSE NULLIF(" + planCode + ", '') END");
 }
 
 std::string ExpenseItemCodeList() {
@@ -456,15 +469,18 @@ std::string ExpenseItemCodeList() {
 
 // The item's "before" column takes the source value for items of
 // communiqués of 3.0.0 or later, else what it copied.
-void CarryBefore(TSetStatement& statement, const std::string& from, const std::string& into, const std::string& found) {
+void CarryBefore(TSetStatement& statement, const std::string& from, const std::string& into,
+                 const std::string& found) {
   const TColumn* before = statement.Target().Find(into);
-  const bool amount = before != nullptr && (before->type == TFieldType::ftFloat || before->type == TFieldType::ftCurrency);
+  const bool amount =
+      before != nullptr && (before->type == TFieldType::ftFloat || before->type == TFieldType::ftCurrency);
   if (!amount) throw ENotAsSet("column " + into + " missing or not an amount");
   const TColumn& value = statement.Source().Require(from, before->type);
   RequireSameForm(value, *before);
   statement.Check(StoredFormKind(*before), TSetStatement::Field(from));
   const std::string copied = statement.Source().Find(into) != nullptr ? TSetStatement::Field(into) : "NULL";
-  statement.Set(into, "CASE WHEN " + found + " THEN " + TSetStatement::Field(from) + " ELSE " + copied + " END");
+  statement.Set(into,
+                "CASE WHEN " + found + " THEN " + TSetStatement::Field(from) + " ELSE " + copied + " END");
 }
 
 void AddExpenseItemRule(TUpdateContext& ctx, TSetStatement& statement) {
@@ -481,11 +497,12 @@ void AddExpenseItemRule(TUpdateContext& ctx, TSetStatement& statement) {
   statement.Check(Required(kText), registration);
   statement.Check(Required(kDate), start);
   OpenComunicadoLookup(ctx);
-  const std::string found = std::string(kComunicadoFound) + "(" + sequence + ", " + registration + ", " + start + ")";
+  const std::string found =
+      std::string(kComunicadoFound) + "(" + sequence + ", " + registration + ", " + start + ")";
   CarryBefore(statement, "VL_FRANQUIA_ITEM", "VL_FRANQUIA_ITEM_ANTES", found);
   CarryBefore(statement, "PC_FRANQUIA_ITEM", "PC_FRANQUIA_ITEM_ANTES", found);
-  statement.Keep("NOT (" + found + " AND coalesce(" + TSetStatement::Field("CD_ITEM_DESP_ASST") + ", 0) NOT IN (" +
-                 ExpenseItemCodeList() + "))");
+  statement.Keep("NOT (" + found + " AND coalesce(" + TSetStatement::Field("CD_ITEM_DESP_ASST") +
+                 ", 0) NOT IN (" + ExpenseItemCodeList() + "))");
 }
 
 // The installed database attached to the staged one's connection, with
@@ -495,7 +512,8 @@ class TInstalledAttachment {
  public:
   explicit TInstalledAttachment(TUpdateContext& ctx) : db_(ctx.NewDb.Handle()) {
     TStatement attach = Prepare(db_, "ATTACH DATABASE ?1 AS " + std::string(kInstalled) + " KEY ?2");
-    BindTexts(db_, attach.get(), {ctx.OldDb.FileName(), ParseConnectionString(ctx.OldDb.ConnectionString).password});
+    BindTexts(db_, attach.get(),
+              {ctx.OldDb.FileName(), ParseConnectionString(ctx.OldDb.ConnectionString).password});
     CheckEngine(db_, sqlite3_step(attach.get()));
   }
   ~TInstalledAttachment() {

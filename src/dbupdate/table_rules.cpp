@@ -105,7 +105,8 @@ void OpenComunicadoLookup(TUpdateContext& ctx) {
 }
 
 // A plan that is not found gives the empty text, which is not the filler.
-bool PlanWantsFiller(TUpdateContext& ctx, std::int64_t planSequence, const std::string& operatorRegistration) {
+bool PlanWantsFiller(TUpdateContext& ctx, std::int64_t planSequence,
+                     const std::string& operatorRegistration) {
   return LookupPlanRegistration(ctx, planSequence, operatorRegistration) != kPlanFiller;
 }
 

@@ -56,7 +56,8 @@ std::string FindStoredTableName(TADOConnection& connection, const std::string& n
   return reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
 }
 
-TableWriter::TableWriter(TADOConnection& connection, const std::string& table, const std::vector<std::string>& columns)
+TableWriter::TableWriter(TADOConnection& connection, const std::string& table,
+                         const std::vector<std::string>& columns)
     : connection_(connection), tableName_(table), table_(Quoted(table)) {
   for (const std::string& column : columns) columns_.push_back(Quoted(column));
   rowByIdSql_ = "SELECT *, _rowid_ FROM " + table_ + " WHERE _rowid_ = ?";
@@ -69,7 +70,8 @@ std::int64_t TableWriter::Insert(const std::vector<TVariant>& values, const std:
   return sqlite3_last_insert_rowid(connection_.Handle());
 }
 
-void TableWriter::Update(std::int64_t rowid, const std::vector<TVariant>& values, const std::vector<char>& assigned) {
+void TableWriter::Update(std::int64_t rowid, const std::vector<TVariant>& values,
+                         const std::vector<char>& assigned) {
   if (std::find(assigned.begin(), assigned.end(), 1) == assigned.end()) return;
   sqlite3_stmt* stmt = UpdateStatement(assigned);
   const int next = BindAssigned(stmt, values, assigned);
@@ -78,7 +80,8 @@ void TableWriter::Update(std::int64_t rowid, const std::vector<TVariant>& values
 }
 
 void TableWriter::Delete(std::int64_t rowid) {
-  if (!delete_) delete_ = CachedStatement(connection_.Statements(), "DELETE FROM " + table_ + " WHERE _rowid_ = ?");
+  if (!delete_)
+    delete_ = CachedStatement(connection_.Statements(), "DELETE FROM " + table_ + " WHERE _rowid_ = ?");
   BindValue(delete_.get(), 1, rowid);
   Run(delete_.get());
 }

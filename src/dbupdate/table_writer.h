@@ -32,7 +32,8 @@ class TableWriter {
  private:
   sqlite3_stmt* InsertStatement(const std::vector<char>& assigned);
   sqlite3_stmt* UpdateStatement(const std::vector<char>& assigned);
-  int BindAssigned(sqlite3_stmt* stmt, const std::vector<TVariant>& values, const std::vector<char>& assigned);
+  int BindAssigned(sqlite3_stmt* stmt, const std::vector<TVariant>& values,
+                   const std::vector<char>& assigned);
   void Run(sqlite3_stmt* stmt);
 
   TADOConnection& connection_;

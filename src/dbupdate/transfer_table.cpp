@@ -15,8 +15,9 @@
 namespace {
 
 bool HasOldTable(const TUpdateContext& ctx, const std::string& table) {
-  return std::ranges::any_of(ctx.OldTableNames,
-                             [&](const std::string& name) { return platform::SameTextIgnoringAsciiCase(name, table); });
+  return std::ranges::any_of(ctx.OldTableNames, [&](const std::string& name) {
+    return platform::SameTextIgnoringAsciiCase(name, table);
+  });
 }
 
 void SelectAll(TADOQuery& query, const std::string& table) {
@@ -81,22 +82,16 @@ bool ApplyTableRule(TUpdateContext& ctx, const std::string& table) {
 // A dropped row being appended never reaches the file; in edit mode only
 // the pending changes go.
 void DropPendingRow(TADOQuery& target, bool append) {
-  if (append)
-    target.Delete();
-  else
-    target.Cancel();
+  if (append) target.Delete();
+  else target.Cancel();
 }
 
 void TransferRow(TUpdateContext& ctx, ColumnCopier& columns, const std::string& table, bool append) {
-  if (append)
-    ctx.TargetQuery.Append();
-  else
-    ctx.TargetQuery.Edit();
+  if (append) ctx.TargetQuery.Append();
+  else ctx.TargetQuery.Edit();
   columns.CopyRow();
-  if (ApplyTableRule(ctx, table))
-    ctx.TargetQuery.Post();
-  else
-    DropPendingRow(ctx.TargetQuery, append);
+  if (ApplyTableRule(ctx, table)) ctx.TargetQuery.Post();
+  else DropPendingRow(ctx.TargetQuery, append);
 }
 
 void CloseUpdateQueries(TUpdateContext& ctx) {

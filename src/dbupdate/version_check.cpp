@@ -63,7 +63,8 @@ int StrToInt(const std::string& text) {
   if (first == last || error != std::errc() || end != last || magnitude > limit) {
     throw EConvertError("'" + text + "' is not a valid integer value");
   }
-  return static_cast<int>(negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude));
+  return static_cast<int>(negative ? -static_cast<std::int64_t>(magnitude)
+                                   : static_cast<std::int64_t>(magnitude));
 }
 
 int VersionCode(const std::string& version) { return StrToInt(WithoutDots(version)); }

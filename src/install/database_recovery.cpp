@@ -32,11 +32,12 @@ bool RestoreBackup(IWizardOps& wizard, const TSwapFiles& files) {
                TMsgDlgType::mtInformation, mbOK);
     return true;
   }
-  platform::LogEvent("interrupted update: the previous database could not be put back from " +
-                     files.backup);
-  wizard.AbortWizard("A atualização anterior foi interrompida antes de terminar, e o banco de dados "
-                     "anterior, " + files.backup + ", não pôde voltar a ser " + files.installed +
-                     ".\rVerifique as permissões da pasta de instalação.");
+  platform::LogEvent("interrupted update: the previous database could not be put back from " + files.backup);
+  wizard.AbortWizard(
+      "A atualização anterior foi interrompida antes de terminar, e o banco de dados "
+      "anterior, " +
+      files.backup + ", não pôde voltar a ser " + files.installed +
+      ".\rVerifique as permissões da pasta de instalação.");
   return false;
 }
 

@@ -76,7 +76,8 @@ class TDatabaseSwap {
       if (!platform::DeleteFile(backup_)) Fail("exclusão do backup anterior " + backup_);
       return;
     }
-    if (!platform::RenameFile(backup_, olderBackup_)) Fail("renomeação de " + backup_ + " para " + olderBackup_);
+    if (!platform::RenameFile(backup_, olderBackup_))
+      Fail("renomeação de " + backup_ + " para " + olderBackup_);
     olderSetAside_ = true;
     platform::LogEvent("repeated update: the previous backup is kept as " + olderBackup_);
   }

@@ -1,8 +1,8 @@
 #include "install/free_space.h"
 
 #include <algorithm>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,8 +28,8 @@ std::int64_t WholeMegabytes(std::int64_t bytes) {
 
 std::string NotEnoughSpace(const std::string& folder, std::int64_t needed, std::int64_t available) {
   return "Espaço livre insuficiente em " + folder + ".\rSão necessários " +
-         std::to_string(WholeMegabytes(needed)) + " MB e há " +
-         std::to_string(available / kMegabyte) + " MB livres.";
+         std::to_string(WholeMegabytes(needed)) + " MB e há " + std::to_string(available / kMegabyte) +
+         " MB livres.";
 }
 
 // Each copy writes a whole new file before the one it replaces goes, so
@@ -119,7 +119,8 @@ void RequireSpaceToInstall(TDatabaseWork work) {
   }
   // The program and the library are written whole beside the files they
   // replace.
-  demands[0].bytes += platform::SpaceTaken(InstallState.InstallFolder, platform::FileSize(staging + "/ZEB.exe"));
+  demands[0].bytes +=
+      platform::SpaceTaken(InstallState.InstallFolder, platform::FileSize(staging + "/ZEB.exe"));
   if (platform::FileExists(InstallState.SourceFolder + "/midas.dl_")) {
     const std::string library = InstallState.SystemFolder;
     demands.push_back({library, platform::SpaceTaken(library, platform::FileSize(staging + "/midas.dll"))});

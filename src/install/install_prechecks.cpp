@@ -5,8 +5,7 @@
 #include "session/wizard_ops.h"
 
 bool ConfirmInstallation() {
-  return MessageDlg("Confirma a instalação do ZEB ?", TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
-         mrYes;
+  return MessageDlg("Confirma a instalação do ZEB ?", TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
 // An update needs the installed database; a new installation must not

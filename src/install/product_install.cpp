@@ -57,7 +57,8 @@ void ShowFileInUse(const std::string& fileName) {
 }
 
 bool InstallNewDatabase(IWizardOps& wizard) {
-  return InstallFile(wizard, "ZEB.mdb", InstallState.InstallFolder + "/ZEB.mdb", platform::TCopyKind::installed,
+  return InstallFile(wizard, "ZEB.mdb", InstallState.InstallFolder + "/ZEB.mdb",
+                     platform::TCopyKind::installed,
                      "Arquivo ZEB.mdb não pode ser instalado.\rVerifique se o arquivo está em uso.",
                      [](const std::string&) { ShowFileInUse("ZEB.mdb"); });
 }
@@ -80,7 +81,8 @@ bool InstallProgram(IWizardOps& wizard) {
 // program that cannot run behind a completion message.
 bool InstallLibrary(IWizardOps& wizard, bool libraryShipped) {
   if (!libraryShipped) return true;
-  return InstallFile(wizard, "midas.dll", InstallState.SystemFolder + "/midas.dll", platform::TCopyKind::installed,
+  return InstallFile(wizard, "midas.dll", InstallState.SystemFolder + "/midas.dll",
+                     platform::TCopyKind::installed,
                      "Arquivo midas.dll não pode ser instalado em " + InstallState.SystemFolder +
                          ".\rVerifique se o arquivo está em uso.",
                      [](const std::string&) { ShowFileInUse("midas.dll"); });

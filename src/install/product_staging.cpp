@@ -9,10 +9,10 @@ namespace {
 
 // A copy that fails here would otherwise surface as a stale or missing
 // file after "Instalação concluída!".
-bool StageProductFile(IWizardOps& wizard, const std::string& mediaName,
-                      const std::string& stagedName) {
+bool StageProductFile(IWizardOps& wizard, const std::string& mediaName, const std::string& stagedName) {
   if (platform::CopyFile(mediaName, InstallState.StagingFolder + "/" + stagedName,
-                         platform::TCopyKind::staged)) return true;
+                         platform::TCopyKind::staged))
+    return true;
   wizard.AbortWizard("Arquivo " + mediaName +
                      " não pôde ser copiado para a pasta temporária.\rVerifique o arquivo na "
                      "mídia e o espaço livre em " +
@@ -47,8 +47,7 @@ bool EnterProductStaging(IWizardOps& wizard) {
 bool StageProductFiles(IWizardOps& wizard, bool libraryShipped) {
   if (!libraryShipped) platform::LogEvent("midas.dl_ is not on the media: no library to install");
   RemoveEngineJournals(InstallState.StagingFolder + "/ZEB.mdb");
-  return StageProductFile(wizard, "ZEB.ex_", "ZEB.exe") &&
-         StageProductFile(wizard, "ZEB.md_", "ZEB.mdb") &&
+  return StageProductFile(wizard, "ZEB.ex_", "ZEB.exe") && StageProductFile(wizard, "ZEB.md_", "ZEB.mdb") &&
          (!libraryShipped || StageProductFile(wizard, "midas.dl_", "midas.dll"));
 }
 

@@ -8,7 +8,7 @@
 class IWizardOps;
 
 inline constexpr std::array<const char*, 18> DataAccessRuntimeFiles = {
-    "adot.mdb",     "advpack.dll",  "cabinet.dll", "cfgmgr32.dll",  "Cliconf.gid",  "dasetup.exe",
+    "adot.mdb",     "advpack.dll",  "cabinet.dll",  "cfgmgr32.dll", "Cliconf.gid",  "dasetup.exe",
     "dasetup.ini",  "dasetupr.dll", "mdaceula.txt", "mdacone.cab",  "mdactwo.cab",  "msvcrt.cab",
     "mtxfiles.cab", "oleaut.cab",   "setup.exe",    "setupapi.DLL", "w95inf16.DLL", "w95inf32.DLL",
 };

@@ -67,8 +67,7 @@ bool PrepareStagingFolder(IWizardOps& wizard, const std::string& folder,
     case TFolderState::unsafe:
       break;
   }
-  wizard.AbortWizard("A pasta temporária de instalação " + folder + " não pode ser usada: " +
-                     check.reason +
+  wizard.AbortWizard("A pasta temporária de instalação " + folder + " não pode ser usada: " + check.reason +
                      ".\rApague essa pasta ou indique outra pasta temporária (variável TMPDIR).");
   return false;
 }

@@ -30,13 +30,15 @@ std::int64_t FileSize(const std::string& name) {
 
 std::int64_t SpaceTaken(const std::string& folder, std::int64_t size) {
   struct statvfs info {};
-  const std::int64_t block =
-      StatFileSystem(folder, info) && info.f_frsize > 0 ? static_cast<std::int64_t>(info.f_frsize) : kDefaultBlock;
+  const std::int64_t block = StatFileSystem(folder, info) && info.f_frsize > 0
+                                 ? static_cast<std::int64_t>(info.f_frsize)
+                                 : kDefaultBlock;
   return (size + block - 1) / block * block + block;
 }
 
 bool SameFileSystem(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return stat(ResolvePath(a).c_str(), &first) == 0 && stat(ResolvePath(b).c_str(), &second) == 0 &&
          first.st_dev == second.st_dev;
 }

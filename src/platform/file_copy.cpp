@@ -88,8 +88,7 @@ class TemporaryFile {
                                std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
       const std::string candidate = prefix + std::to_string(counter++);
-      const int fd =
-          open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (fd >= 0) {
         path_ = candidate;
         return fd;
@@ -176,10 +175,13 @@ bool IsInstalled(TCopyKind kind) {
 
 mode_t CreationMode(TCopyKind kind) {
   switch (kind) {
-    case TCopyKind::installed: return 0666;
-    case TCopyKind::installedProgram: return 0777;
+    case TCopyKind::installed:
+      return 0666;
+    case TCopyKind::installedProgram:
+      return 0777;
     case TCopyKind::sameModeAsSource:
-    case TCopyKind::staged: break;
+    case TCopyKind::staged:
+      break;
   }
   return 0600;
 }
@@ -192,8 +194,7 @@ std::string FolderOf(const std::string& path) {
 
 // An installed file keeps the mode it was created with; only its owner
 // changes. Returns what could not be done about the owner, if anything.
-std::string SetModeAndOwner(int fd, const struct stat& source, const std::string& target,
-                            TCopyKind kind) {
+std::string SetModeAndOwner(int fd, const struct stat& source, const std::string& target, TCopyKind kind) {
   if (IsInstalled(kind)) {
     struct stat folder {};
     Check(stat(FolderOf(target).c_str(), &folder) == 0);
@@ -209,7 +210,7 @@ std::string SetModeAndOwner(int fd, const struct stat& source, const std::string
 std::string CopyThroughTemporary(const std::string& source, const std::string& target, TCopyKind kind) {
   Descriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
   Check(input.get() >= 0);
-  struct stat info{};
+  struct stat info {};
   Check(fstat(input.get(), &info) == 0);
   if (!S_ISREG(info.st_mode)) throw CopyError("not a regular file");
   TemporaryFile output(target, CreationMode(kind));

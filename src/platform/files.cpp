@@ -63,7 +63,7 @@ std::string FoldCase(const std::string& name) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return lstat(path.c_str(), &info) == 0;
 }
 
@@ -90,7 +90,7 @@ bool StatResolved(const std::string& name, struct stat& info) {
 }
 
 bool IsFolder(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -128,12 +128,12 @@ std::string ResolvePath(const std::string& path) {
 }
 
 bool FileExists(const std::string& name) {
-  struct stat info{};
+  struct stat info {};
   return StatResolved(name, info) && S_ISREG(info.st_mode);
 }
 
 bool DirectoryExists(const std::string& name) {
-  struct stat info{};
+  struct stat info {};
   return StatResolved(name, info) && S_ISDIR(info.st_mode);
 }
 
@@ -141,8 +141,7 @@ bool ForceDirectories(const std::string& dir) {
   if (dir.empty()) throw std::runtime_error("Unable to create directory");
   const std::string target = WithoutTrailingSlashes(ResolvePath(dir));
   if (IsFolder(target)) return true;
-  for (size_t slash = target.find('/', 1); slash != std::string::npos;
-       slash = target.find('/', slash + 1)) {
+  for (size_t slash = target.find('/', 1); slash != std::string::npos; slash = target.find('/', slash + 1)) {
     const std::string level = target.substr(0, slash);
     if (target[slash - 1] != '/' && !IsFolder(level) && !MakeFolder(level)) return false;
   }
@@ -172,8 +171,8 @@ bool RenameFile(const std::string& from, const std::string& to) {
   const std::string source = ResolvePath(from);
   const std::string target = ResolvePath(to);
   int error = 0;
-  const bool ok = !target.empty() &&
-                  Attempt(source, error, [&] { return rename(source.c_str(), target.c_str()); });
+  const bool ok =
+      !target.empty() && Attempt(source, error, [&] { return rename(source.c_str(), target.c_str()); });
   if (target.empty()) error = ENOENT;
   LogEvent("file renamed: " + source + " -> " + target + ": " + Outcome(ok, error));
   return ok;
@@ -187,9 +186,7 @@ bool RemoveDir(const std::string& dir) {
   return ok;
 }
 
-bool SetCurrentDir(const std::string& dir) {
-  return !dir.empty() && chdir(ResolvePath(dir).c_str()) == 0;
-}
+bool SetCurrentDir(const std::string& dir) { return !dir.empty() && chdir(ResolvePath(dir).c_str()) == 0; }
 
 std::string GetCurrentDir() {
   std::vector<char> buffer(4096);
@@ -202,14 +199,14 @@ std::string GetCurrentDir() {
 }
 
 int FileGetAttr(const std::string& name) {
-  struct stat info{};
+  struct stat info {};
   if (!StatResolved(name, info)) return -1;
   return (info.st_mode & S_IWUSR) ? 0 : faReadOnly;
 }
 
 bool FileSetAttr(const std::string& name, int attr) {
   const std::string path = ResolvePath(name);
-  struct stat info{};
+  struct stat info {};
   if (path.empty() || stat(path.c_str(), &info) != 0) return false;
   mode_t mode = info.st_mode & 07777;
   if (attr & faReadOnly) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);

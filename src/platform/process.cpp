@@ -23,9 +23,7 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
-bool IsExecutableFile(const std::string& path) {
-  return FileExists(path) && access(path.c_str(), X_OK) == 0;
-}
+bool IsExecutableFile(const std::string& path) { return FileExists(path) && access(path.c_str(), X_OK) == 0; }
 
 std::string FindOnPath(const std::string& program) {
   const char* value = std::getenv("PATH");
@@ -98,8 +96,7 @@ int Spawn(const std::string& path, const std::vector<std::string>& argv, const s
   sigdelset(&defaults, SIGSTOP);
   posix_spawnattr_setsigmask(&attributes, &noSignals);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, pointers.data(), environ);
   posix_spawnattr_destroy(&attributes);

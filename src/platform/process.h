@@ -14,8 +14,7 @@ struct ProcessResult {
 // input from /dev/null and output discarded; waits for it without a time
 // limit, calling KeepAlive() while it waits. started is false when the
 // program cannot be found or executed.
-ProcessResult RunHiddenAndWait(const std::string& program,
-                               const std::vector<std::string>& args,
+ProcessResult RunHiddenAndWait(const std::string& program, const std::vector<std::string>& args,
                                const std::string& workDir);
 
 // Splits a command line into words: blanks separate, double quotes group.

@@ -19,10 +19,14 @@ struct KindLook {
 
 KindLook LookOf(TMsgDlgType kind) {
   switch (kind) {
-    case TMsgDlgType::mtError: return {"Error", QMessageBox::Critical};
-    case TMsgDlgType::mtWarning: return {"Warning", QMessageBox::Warning};
-    case TMsgDlgType::mtInformation: return {"Information", QMessageBox::Information};
-    case TMsgDlgType::mtConfirmation: return {"Confirm", QMessageBox::Question};
+    case TMsgDlgType::mtError:
+      return {"Error", QMessageBox::Critical};
+    case TMsgDlgType::mtWarning:
+      return {"Warning", QMessageBox::Warning};
+    case TMsgDlgType::mtInformation:
+      return {"Information", QMessageBox::Information};
+    case TMsgDlgType::mtConfirmation:
+      return {"Confirm", QMessageBox::Question};
   }
   return {"Error", QMessageBox::Critical};
 }
@@ -40,10 +44,8 @@ TModalResult RunMessageBox(const QString& title, QMessageBox::Icon icon, const Q
   QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
   QPushButton* yes =
       (buttons & mbYes) ? box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole) : nullptr;
-  QPushButton* no =
-      (buttons & mbNo) ? box.addButton(QStringLiteral("&No"), QMessageBox::NoRole) : nullptr;
-  QPushButton* ok =
-      (buttons & mbOK) ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole) : nullptr;
+  QPushButton* no = (buttons & mbNo) ? box.addButton(QStringLiteral("&No"), QMessageBox::NoRole) : nullptr;
+  QPushButton* ok = (buttons & mbOK) ? box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole) : nullptr;
   QPushButton* enterButton = ok ? ok : yes;
   QPushButton* escapeButton = no ? no : ok;
   if (enterButton) box.setDefaultButton(enterButton);
@@ -76,6 +78,5 @@ void ShowMessage(const std::string& text) {
     responder(DialogRecord{"Message", text, mbOK});
     return;
   }
-  RunMessageBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon, DialogText(text),
-                mbOK);
+  RunMessageBox(QGuiApplication::applicationDisplayName(), QMessageBox::NoIcon, DialogText(text), mbOK);
 }

@@ -28,8 +28,7 @@ DialogResponder SetDialogResponder(DialogResponder responder);
 // Titles "Error", "Warning", "Information", "Confirm"; buttons "OK" or
 // "&Yes"/"&No". Enter chooses OK where there is one, else Yes; Escape
 // chooses No, or OK where there is no No. A "\r" in the text starts a line.
-TModalResult MessageDlg(const std::string& text, TMsgDlgType kind,
-                        TMsgDlgButtons buttons);
+TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons);
 
 // The plain message box: no icon, one OK button.
 void ShowMessage(const std::string& text);

@@ -6,11 +6,11 @@
 
 struct TInstallState {
   std::string ProductVersion;
-  std::string TempFolder;      // ends with "/"
-  std::string SourceFolder;    // the unpacked media
-  std::string InstallFolder;   // as the user left it in diredInstZEB
-  std::string StagingFolder;   // TempFolder + "InstZEB" or + "InstADO"
-  std::string SystemFolder;    // no trailing "/"
+  std::string TempFolder;     // ends with "/"
+  std::string SourceFolder;   // the unpacked media
+  std::string InstallFolder;  // as the user left it in diredInstZEB
+  std::string StagingFolder;  // TempFolder + "InstZEB" or + "InstADO"
+  std::string SystemFolder;   // no trailing "/"
 };
 
 extern TInstallState InstallState;

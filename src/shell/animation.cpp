@@ -40,10 +40,8 @@ TAnimate::TAnimate(QWidget* parent) : QWidget(parent) {
 void TAnimate::SetActive(bool on) {
   if (on != Active()) LogFrame();
   frame_ = 0;
-  if (on)
-    timer_.start();
-  else
-    timer_.stop();
+  if (on) timer_.start();
+  else timer_.stop();
   update();
 }
 

@@ -17,7 +17,6 @@ void TBitBtn::initStyleOption(QStyleOptionButton* option) const {
 
 bool TBitBtn::ShowsDefaultFrame() const {
   const QWidget* focused = window()->focusWidget();
-  if (qobject_cast<const QPushButton*>(focused) != nullptr && focused->isVisible())
-    return focused == this;
+  if (qobject_cast<const QPushButton*>(focused) != nullptr && focused->isVisible()) return focused == this;
   return isDefault();
 }

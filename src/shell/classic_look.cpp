@@ -8,8 +8,7 @@
 #include "shell/wizard_widgets.h"
 
 void UseClassicLook() {
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-    QApplication::setStyle(style);
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
   // The classic button face and font for the dialogs; the wizard sets its
   // own colour.
   QApplication::setPalette(QPalette(QColor(0xD4, 0xD0, 0xC8)));

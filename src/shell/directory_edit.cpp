@@ -29,9 +29,7 @@ TDirectoryEdit::TDirectoryEdit(QWidget* parent)
 
 std::string TDirectoryEdit::Text() const { return editor_->text().toStdString(); }
 
-void TDirectoryEdit::SetText(const std::string& text) {
-  editor_->setText(QString::fromStdString(text));
-}
+void TDirectoryEdit::SetText(const std::string& text) { editor_->setText(QString::fromStdString(text)); }
 
 void TDirectoryEdit::Browse() {
   const QString start = QString::fromStdString(BrowseStartFolder(Text(), InitialDir));

@@ -50,8 +50,8 @@ QWidget* MakePage(QTabWidget* pages, const char* name) {
 }
 
 // The same heading on every page, each page with its own labels.
-void AddHeading(QWidget* page, QLabel*& abbreviation, QLabel*& title, QLabel*& version,
-                QLabel*& subtitle, QLabel*& logo) {
+void AddHeading(QWidget* page, QLabel*& abbreviation, QLabel*& title, QLabel*& version, QLabel*& subtitle,
+                QLabel*& logo) {
   abbreviation = MakeLabel(page, kAbbreviation);
   title = MakeLabel(page, kTitle);
   version = MakeLabel(page, kVersion);
@@ -98,9 +98,9 @@ void TfrmInstala::SetUpWindow() {
 
 void TfrmInstala::BuildInicio() {
   AddHeading(tbsInicio, Label6, Label5, Label10, Label4, Image3);
-  tpinstal = new TRadioGroup(QString::fromUtf8(kTypeCaption),
-                             {QString::fromUtf8(kTypeItems[0]), QString::fromUtf8(kTypeItems[1])},
-                             2, tbsInicio);
+  tpinstal =
+      new TRadioGroup(QString::fromUtf8(kTypeCaption),
+                      {QString::fromUtf8(kTypeItems[0]), QString::fromUtf8(kTypeItems[1])}, 2, tbsInicio);
   PlaceAt(tpinstal, kTypeBox);
   tpinstal->SetItemIndex(0);
   BitBtn3 = MakeButton(tbsInicio, kBitBtn3);
@@ -192,8 +192,8 @@ void TfrmInstala::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   if (!installing_) {
-    QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { ConfirmCancel(); }); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RunGuarded([this] { ConfirmCancel(); }); }, Qt::QueuedConnection);
   }
 }
 
@@ -215,9 +215,15 @@ void TfrmInstala::SetBusy(bool on) {
 
 void TfrmInstala::ShowPage(TWizardPage page) {
   switch (page) {
-    case TWizardPage::tbsInicio: pgcInstala->setCurrentWidget(tbsInicio); break;
-    case TWizardPage::tbsDiretorio: pgcInstala->setCurrentWidget(tbsDiretorio); break;
-    case TWizardPage::tbsInstala: pgcInstala->setCurrentWidget(tbsInstala); break;
+    case TWizardPage::tbsInicio:
+      pgcInstala->setCurrentWidget(tbsInicio);
+      break;
+    case TWizardPage::tbsDiretorio:
+      pgcInstala->setCurrentWidget(tbsDiretorio);
+      break;
+    case TWizardPage::tbsInstala:
+      pgcInstala->setCurrentWidget(tbsInstala);
+      break;
   }
 }
 

@@ -3,8 +3,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
-                         QWidget* parent)
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(8, 4, 8, 4);
@@ -14,9 +13,8 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     auto* button = new QRadioButton(items[i], this);
     button->setFocusPolicy(Qt::ClickFocus);
     // One stop for the Tab key, the selected item; arrows move between items.
-    connect(button, &QRadioButton::toggled, button, [button](bool checked) {
-      button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-    });
+    connect(button, &QRadioButton::toggled, button,
+            [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
     grid->addWidget(button, i % rows, i / rows);
     buttons_.push_back(button);
   }

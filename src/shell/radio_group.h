@@ -8,8 +8,7 @@ class QRadioButton;
 
 class TRadioGroup : public QGroupBox {
  public:
-  TRadioGroup(const QString& caption, const QStringList& items, int columns,
-              QWidget* parent = nullptr);
+  TRadioGroup(const QString& caption, const QStringList& items, int columns, QWidget* parent = nullptr);
 
   // -1 when nothing is selected.
   int ItemIndex() const;

@@ -33,8 +33,8 @@ int RunSession(const TCommandLine& commandLine, TfrmInstala& form,
     LogPagesShown(form);
   }
   bool completed = false;
-  const QMetaObject::Connection noted = QObject::connect(
-      &form, &TfrmInstala::InstallationCompleted, [&completed] { completed = true; });
+  const QMetaObject::Connection noted =
+      QObject::connect(&form, &TfrmInstala::InstallationCompleted, [&completed] { completed = true; });
   int status = 0;
   if (commandLine.action == TProgramAction::unattended) {
     status = RunUnattended(form, commandLine) && completed ? 0 : 1;

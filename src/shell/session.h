@@ -13,5 +13,4 @@ void PrepareSession(const TCommandLine& commandLine);
 // Returns the exit status: always 0 for the wizard, as it always was; for the
 // unattended run 0 when the installation completed and the wizard closed, 1
 // when it ended any other way.
-int RunSession(const TCommandLine& commandLine, TfrmInstala& form,
-               const std::function<void()>& runEventLoop);
+int RunSession(const TCommandLine& commandLine, TfrmInstala& form, const std::function<void()>& runEventLoop);

@@ -10,10 +10,14 @@ namespace {
 
 const char* AnswerName(TModalResult answer) {
   switch (answer) {
-    case mrOk: return "OK";
-    case mrYes: return "Yes";
-    case mrNo: return "No";
-    case mrNone: break;
+    case mrOk:
+      return "OK";
+    case mrYes:
+      return "Yes";
+    case mrNo:
+      return "No";
+    case mrNone:
+      break;
   }
   return "none";
 }

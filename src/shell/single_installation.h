@@ -14,9 +14,8 @@ inline constexpr const char* kInstallationRunningText =
 
 // Takes the lock on tempFolder (resolved without regard to letter case,
 // and created with mode 0700 when missing) for the whole run. When another
-// run holds it, or the folder cannot be made or opened, tells the user (an error dialog, or a line on standard error in the
-// unattended mode, and the log if one is asked for) and returns the exit
-// status: 1 unattended, 0 for the wizard, as the wizard always ends.
-// Returns -1 when this run may go on.
+// run holds it, or the folder cannot be made or opened, tells the user (an error dialog, or a line on
+// standard error in the unattended mode, and the log if one is asked for) and returns the exit status: 1
+// unattended, 0 for the wizard, as the wizard always ends. Returns -1 when this run may go on.
 int RefuseSecondInstallation(platform::FolderLock& lock, const std::string& tempFolder,
                              const TCommandLine& commandLine);

@@ -32,8 +32,12 @@ void TfrmInstala::keyPressEvent(QKeyEvent* event) {
       (focusedUsable ? focused : DefaultButton())->click();
       break;
     }
-    case Qt::Key_Escape: CancelButton()->click(); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Escape:
+      CancelButton()->click();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -44,8 +44,7 @@ inline constexpr FontSpec kFormFont{Face::SansSerif, 11, false};
 inline constexpr LabelSpec kAbbreviation{"ZEB", 16, 56, {Face::Serif, 48, false}};
 inline constexpr LabelSpec kTitle{"Zebrano", 16, 105, {Face::SansSerif, 24, false}};
 inline constexpr LabelSpec kVersion{"", 16, 137, {Face::SansSerif, 16, true}};
-inline constexpr LabelSpec kSubtitle{
-    "Programa de Instalação", 16, 170, {Face::SansSerif, 24, false}};
+inline constexpr LabelSpec kSubtitle{"Programa de Instalação", 16, 170, {Face::SansSerif, 24, false}};
 inline constexpr Box kLogo{443, 0, 145, 29};
 inline constexpr char kLogoPicture[] = ":/logo/orvane.png";
 

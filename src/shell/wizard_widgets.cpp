@@ -13,8 +13,7 @@ namespace {
 
 QStringList FamiliesOf(Face face) {
   if (face == Face::Serif) {
-    return {"Times New Roman", "Liberation Serif", "Tinos",
-            "Nimbus Roman",    "DejaVu Serif",     "Serif"};
+    return {"Times New Roman", "Liberation Serif", "Tinos", "Nimbus Roman", "DejaVu Serif", "Serif"};
   }
   return {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo",
           "Nimbus Sans",   "DejaVu Sans",          "Sans Serif"};

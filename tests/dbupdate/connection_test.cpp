@@ -31,12 +31,14 @@ TEST_F(ConnectionTest, FilesThatAreNotTheDatabaseFailAtOpenNamingTheFile) {
     std::string expectedPrefix;
   };
   const Row rows[] = {
-      {"wrong password", [](const std::string& p) { CreateDatabaseFile(p, "outra senha", {"CREATE TABLE T (A INT)"}); },
+      {"wrong password",
+       [](const std::string& p) { CreateDatabaseFile(p, "outra senha", {"CREATE TABLE T (A INT)"}); },
        notADatabase},
       {"empty file", [](const std::string& p) { WriteFile(p, ""); }, notADatabase},
-      {"text file", [](const std::string& p) { WriteFile(p, "Provider=Microsoft.Jet.OLEDB.4.0\r\n"); }, notADatabase},
-      {"plain SQLite file", [](const std::string& p) { CreateDatabaseFile(p, "", {"CREATE TABLE T (A INT)"}); },
+      {"text file", [](const std::string& p) { WriteFile(p, "Provider=Microsoft.Jet.OLEDB.4.0\r\n"); },
        notADatabase},
+      {"plain SQLite file",
+       [](const std::string& p) { CreateDatabaseFile(p, "", {"CREATE TABLE T (A INT)"}); }, notADatabase},
       {"random bytes",
        [](const std::string& p) {
          std::mt19937 random(7);
@@ -45,7 +47,10 @@ TEST_F(ConnectionTest, FilesThatAreNotTheDatabaseFailAtOpenNamingTheFile) {
          WriteFile(p, bytes);
        },
        notADatabase},
-      {"Jet file", [](const std::string& p) { WriteFile(p, std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(4076, 'x')); },
+      {"Jet file",
+       [](const std::string& p) {
+         WriteFile(p, std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(4076, 'x'));
+       },
        notADatabase},
       {"missing", [](const std::string&) {}, "O arquivo "},
   };
@@ -172,7 +177,8 @@ TEST(ConnectionStringTest, EveryFolderNameReadsBackWhole) {
     const TConnectionParams params = ParseConnectionString(text);
     EXPECT_EQ(params.dataSource, row.folder + "/ZEB.mdb") << text;
     EXPECT_EQ(params.password, kAppDbPassword) << text;
-    EXPECT_EQ(text.find("Data Source=\""), row.quoted ? text.find("Data Source=") : std::string::npos) << text;
+    EXPECT_EQ(text.find("Data Source=\""), row.quoted ? text.find("Data Source=") : std::string::npos)
+        << text;
   }
   EXPECT_EQ(ConnectionStringValue(" blank at the edge "), "\" blank at the edge \"");
   EXPECT_EQ(ConnectionStringValue("'starts with a quote"), "\"'starts with a quote\"");
@@ -189,14 +195,14 @@ TEST(ConnectionStringTest, MaskHidesOnlyThePassword) {
 }
 
 TEST_F(ConnectionTest, TableNamesAreUserTablesAndViewsInTheEnginesOrder) {
-  const std::string path = MakeDatabase(
-      "ZEB.mdb",
-      "CREATE TABLE tb_operadora (NR_REGS_OPER VARCHAR(20) PRIMARY KEY);"
-      "CREATE INDEX IX_OPER ON tb_operadora (NR_REGS_OPER);"
-      "CREATE VIEW V_OPER AS SELECT * FROM tb_operadora;"
-      "CREATE TABLE TB_CONTADOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INT);"
-      "INSERT INTO TB_CONTADOR (X) VALUES (1);"
-      "CREATE TABLE A_ULTIMA (X INT);");
+  const std::string path =
+      MakeDatabase("ZEB.mdb",
+                   "CREATE TABLE tb_operadora (NR_REGS_OPER VARCHAR(20) PRIMARY KEY);"
+                   "CREATE INDEX IX_OPER ON tb_operadora (NR_REGS_OPER);"
+                   "CREATE VIEW V_OPER AS SELECT * FROM tb_operadora;"
+                   "CREATE TABLE TB_CONTADOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INT);"
+                   "INSERT INTO TB_CONTADOR (X) VALUES (1);"
+                   "CREATE TABLE A_ULTIMA (X INT);");
   TADOConnection connection;
   Configure(connection, path);
   std::vector<std::string> names{"left over"};
@@ -204,7 +210,8 @@ TEST_F(ConnectionTest, TableNamesAreUserTablesAndViewsInTheEnginesOrder) {
   EXPECT_TRUE(connection.Connected());
   EXPECT_EQ(names, (std::vector<std::string>{"tb_operadora", "V_OPER", "TB_CONTADOR", "A_ULTIMA"}));
   connection.GetTableNames(names, true);
-  EXPECT_EQ(names, (std::vector<std::string>{"tb_operadora", "V_OPER", "TB_CONTADOR", "sqlite_sequence", "A_ULTIMA"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tb_operadora", "V_OPER", "TB_CONTADOR", "sqlite_sequence",
+                                             "A_ULTIMA"}));
 }
 
 TEST_F(ConnectionTest, ExclusiveModeKeepsOtherConnectionsOut) {
@@ -217,9 +224,12 @@ TEST_F(ConnectionTest, ExclusiveModeKeepsOtherConnectionsOut) {
     bool secondOpens;
   };
   const Row rows[] = {
-      {M::cmUnknown, M::cmUnknown, true},           {M::cmShareDenyNone, M::cmUnknown, true},
-      {M::cmUnknown, M::cmShareExclusive, false},   {M::cmShareExclusive, M::cmUnknown, false},
-      {M::cmShareExclusive, M::cmShareDenyNone, false}, {M::cmShareExclusive, M::cmShareExclusive, false},
+      {M::cmUnknown, M::cmUnknown, true},
+      {M::cmShareDenyNone, M::cmUnknown, true},
+      {M::cmUnknown, M::cmShareExclusive, false},
+      {M::cmShareExclusive, M::cmUnknown, false},
+      {M::cmShareExclusive, M::cmShareDenyNone, false},
+      {M::cmShareExclusive, M::cmShareExclusive, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.first) * 10 + static_cast<int>(row.second));
@@ -309,7 +319,8 @@ TEST_F(ConnectionTest, ClosingCommitsPostsAndClosesOpenQueries) {
   EXPECT_FALSE(query.Active());
   TADOConnection reader;
   Configure(reader, path);
-  EXPECT_EQ(Rows(reader, "SELECT NR_REGS_OPER FROM TB_OPERADORA ORDER BY 1"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Rows(reader, "SELECT NR_REGS_OPER FROM TB_OPERADORA ORDER BY 1"),
+            (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(ConnectionTest, ExecuteRunsStatementsWithJetDates) {
@@ -317,7 +328,8 @@ TEST_F(ConnectionTest, ExecuteRunsStatementsWithJetDates) {
   TADOConnection connection;
   Configure(connection, path);
   connection.Execute(
-      "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO) VALUES ('1', #03/01/2006#, 1);\n"
+      "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO) VALUES ('1', #03/01/2006#, "
+      "1);\n"
       "UPDATE TB_COMUNICADO SET VERSAO_ZEB = '3.0.0' WHERE DT_INIC_VIGN = #3/1/2006#;");
   EXPECT_EQ(Rows(connection, "SELECT DT_INIC_VIGN, VERSAO_ZEB FROM TB_COMUNICADO"),
             std::vector<std::string>{"2006-03-01|3.0.0"});

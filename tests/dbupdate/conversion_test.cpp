@@ -7,7 +7,9 @@
 
 namespace {
 
-TDateTime Date(int y, int m, int d, int hh = 0, int nn = 0, int ss = 0) { return EncodeDateTime(y, m, d, hh, nn, ss); }
+TDateTime Date(int y, int m, int d, int hh = 0, int nn = 0, int ss = 0) {
+  return EncodeDateTime(y, m, d, hh, nn, ss);
+}
 
 TEST(TextFormTest, EveryTypeReadsBackFromItsTextForm) {
   struct Row {
@@ -130,8 +132,14 @@ TEST(DateTimeTest, TextFormsAndPatterns) {
 
 TEST(DateTimeTest, OnlyTheTwoStoredShapesAreRead) {
   const char* valid[] = {"2006-03-01", "2006-03-01 00:00:00", "2000-02-29 23:59:59", "0001-01-01"};
-  const char* invalid[] = {"2006-3-1", "2006-03-01T00:00:00", "2006-03-01 24:00:00", "2006-13-01",
-                           "1900-02-29", "2006-03-01 00:00", "", "20060301"};
+  const char* invalid[] = {"2006-3-1",
+                           "2006-03-01T00:00:00",
+                           "2006-03-01 24:00:00",
+                           "2006-13-01",
+                           "1900-02-29",
+                           "2006-03-01 00:00",
+                           "",
+                           "20060301"};
   for (const char* text : valid) EXPECT_TRUE(StringToDateTime(text).has_value()) << text;
   for (const char* text : invalid) EXPECT_FALSE(StringToDateTime(text).has_value()) << text;
 }
@@ -142,19 +150,31 @@ TEST(ColumnTypeTest, DeclaredTypesMapToFieldTypes) {
     TFieldType type;
   };
   const Row rows[] = {
-      {"INTEGER", TFieldType::ftInteger},   {"int", TFieldType::ftInteger},
-      {"Long", TFieldType::ftInteger},      {"COUNTER", TFieldType::ftInteger},
-      {"AUTOINCREMENT", TFieldType::ftInteger}, {"BYTE", TFieldType::ftInteger},
-      {"VARCHAR(20)", TFieldType::ftString}, {"char(1)", TFieldType::ftString},
-      {"MEMO", TFieldType::ftString},       {"LONGTEXT", TFieldType::ftString},
-      {"CURRENCY", TFieldType::ftCurrency}, {"NUMERIC(10,2)", TFieldType::ftFloat},
-      {"single", TFieldType::ftFloat},      {"Money", TFieldType::ftCurrency},
-      {"DATETIME", TFieldType::ftDateTime}, {"date", TFieldType::ftDateTime},
-      {"TIME", TFieldType::ftDateTime},     {"BIT", TFieldType::ftBoolean},
-      {"YesNo", TFieldType::ftBoolean},     {"LOGICAL", TFieldType::ftBoolean},
+      {"INTEGER", TFieldType::ftInteger},
+      {"int", TFieldType::ftInteger},
+      {"Long", TFieldType::ftInteger},
+      {"COUNTER", TFieldType::ftInteger},
+      {"AUTOINCREMENT", TFieldType::ftInteger},
+      {"BYTE", TFieldType::ftInteger},
+      {"VARCHAR(20)", TFieldType::ftString},
+      {"char(1)", TFieldType::ftString},
+      {"MEMO", TFieldType::ftString},
+      {"LONGTEXT", TFieldType::ftString},
+      {"CURRENCY", TFieldType::ftCurrency},
+      {"NUMERIC(10,2)", TFieldType::ftFloat},
+      {"single", TFieldType::ftFloat},
+      {"Money", TFieldType::ftCurrency},
+      {"DATETIME", TFieldType::ftDateTime},
+      {"date", TFieldType::ftDateTime},
+      {"TIME", TFieldType::ftDateTime},
+      {"BIT", TFieldType::ftBoolean},
+      {"YesNo", TFieldType::ftBoolean},
+      {"LOGICAL", TFieldType::ftBoolean},
       // Outside the list: the engine's affinity words, else text.
-      {"BIGINT", TFieldType::ftInteger},    {"NVARCHAR(5)", TFieldType::ftString},
-      {"DOUBLE PRECISION", TFieldType::ftFloat}, {"BLOB", TFieldType::ftString},
+      {"BIGINT", TFieldType::ftInteger},
+      {"NVARCHAR(5)", TFieldType::ftString},
+      {"DOUBLE PRECISION", TFieldType::ftFloat},
+      {"BLOB", TFieldType::ftString},
       {"", TFieldType::ftString},
   };
   for (const Row& row : rows) EXPECT_EQ(FieldTypeFromDeclared(row.declared), row.type) << row.declared;

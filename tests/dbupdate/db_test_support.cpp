@@ -10,7 +10,8 @@
 
 std::string DbTest::Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
 
-std::string DbTest::MakeDatabase(const std::string& name, const std::string& sql, const std::string& password) const {
+std::string DbTest::MakeDatabase(const std::string& name, const std::string& sql,
+                                 const std::string& password) const {
   const std::string path = Path(name);
   CreateDatabaseFile(path, password, {sql});
   return path;
@@ -49,7 +50,9 @@ std::string SourceFile(const std::string& relative) {
   return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};

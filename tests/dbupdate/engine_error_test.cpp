@@ -35,7 +35,8 @@ class EngineErrorTest : public DbQueryTest {
     file.write(std::string(16, '\0').data(), 16);
   }
 
-  void Append(const std::string& table, const std::string& column, const std::function<void(TField&)>& write) {
+  void Append(const std::string& table, const std::string& column,
+              const std::function<void(TField&)>& write) {
     OpenQuery("SELECT * FROM " + table);
     query_.Append();
     write(query_.FieldByName(column));
@@ -62,19 +63,18 @@ TEST_F(EngineErrorTest, MessagesNameTheTableAndTheFile) {
          query_.Append();
          query_.FieldByName("NR_REGS_OPER").SetAsString("1");
          query_.FieldByName("DT_INIC_VIGN").SetAsString("2006-03-01");
-         for (const char* key : {"SEQ_COMUNICADO", "SEQ_PLANO", "SEQ_REAJUSTE"}) query_.FieldByName(key).SetAsInteger(1);
+         for (const char* key : {"SEQ_COMUNICADO", "SEQ_PLANO", "SEQ_REAJUSTE"})
+           query_.FieldByName(key).SetAsInteger(1);
          query_.FieldByName("CD_ITEM_DESP_ASST").SetAsInteger(2);
          query_.Post();
        },
        "UNIQUE constraint failed: TB_ITEM_DESP_REAJUSTE (<file>)"},
-      {"null key",
-       [this] { Append("TB_OPERADORA", "NR_REGS_OPER", [](TField& f) { f.Clear(); }); },
+      {"null key", [this] { Append("TB_OPERADORA", "NR_REGS_OPER", [](TField& f) { f.Clear(); }); },
        "NOT NULL constraint failed: TB_OPERADORA.NR_REGS_OPER (<file>)"},
       {"check named without the table",
        [this] { Append("TB_VALOR", "VL", [](TField& f) { f.SetAsInteger(0); }); },
        "CHECK constraint failed: VL_POSITIVO: TB_VALOR (<file>)"},
-      {"missing table", [this] { OpenQuery("SELECT * FROM TB_NADA"); },
-       "no such table: TB_NADA (<file>)"},
+      {"missing table", [this] { OpenQuery("SELECT * FROM TB_NADA"); }, "no such table: TB_NADA (<file>)"},
       {"statement run by Execute",
        [this] { connection_.Execute("INSERT INTO TB_OPERADORA (NR_REGS_OPER) VALUES ('1')"); },
        "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (<file>)"},

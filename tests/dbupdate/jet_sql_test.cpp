@@ -26,7 +26,8 @@ TEST(JetSqlTest, DateLiteralsBecomeTheStoredForm) {
 }
 
 TEST(JetSqlTest, MalformedDateLiteralIsAnError) {
-  for (const char* sql : {"x = #13/01/2006#", "x = #02/30/2006#", "x = #03/01#", "x = #03/01/2006", "x = #a#"}) {
+  for (const char* sql :
+       {"x = #13/01/2006#", "x = #02/30/2006#", "x = #03/01#", "x = #03/01/2006", "x = #a#"}) {
     EXPECT_THROW(TranslateJetSql(sql), EDatabaseError) << sql;
   }
   try {
@@ -43,8 +44,8 @@ TEST(JetSqlTest, ComparedLiteralsAfterFromBecomeParameters) {
   EXPECT_EQ(result.text,
             "SELECT 'a' AS x, 5, c = 'k' FROM T WHERE NR = ? and D =? and S >=  ? and F<>? "
             "and T2.COL1 = T3.COL2 order by 1");
-  const std::vector<TVariant> expected{std::string("O'Brien"), std::string("2006-03-01 00:00:00"), std::int64_t{7},
-                                       2.5};
+  const std::vector<TVariant> expected{std::string("O'Brien"), std::string("2006-03-01 00:00:00"),
+                                       std::int64_t{7}, 2.5};
   EXPECT_EQ(result.parameters, expected);
 }
 

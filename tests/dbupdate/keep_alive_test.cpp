@@ -44,11 +44,11 @@ TEST_F(KeepAliveTest, ATimerSlotTouchingTheDatabaseDuringALongEngineCallIsRefuse
   // that it runs at the long call's first page read.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-  const std::vector<std::string> counted = Rows(connection, "SELECT COUNT(*) FROM BIG WHERE B LIKE '%ZZZ%Q%'");
+  const std::vector<std::string> counted =
+      Rows(connection, "SELECT COUNT(*) FROM BIG WHERE B LIKE '%ZZZ%Q%'");
 
   EXPECT_TRUE(slotRan) << "the hook did not run during the long call";
-  EXPECT_EQ(refusal,
-            "The database was called from inside the keep-alive hook, during another database call");
+  EXPECT_EQ(refusal, "The database was called from inside the keep-alive hook, during another database call");
   EXPECT_EQ(counted, std::vector<std::string>{"0"});
   EXPECT_EQ(Rows(connection, "SELECT A FROM BIG WHERE A = 1"), std::vector<std::string>{"1"})
       << "outside the hook the same call runs";

@@ -13,20 +13,21 @@ class LocateTest : public DbQueryTest {
  protected:
   void SetUp() override {
     const std::string path = MakeDatabase(
-        "ZEB.mdb", ApplicationSchema() +
-                       "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO, NR_REG_PLANO) VALUES"
-                       " ('123456', 1, '4567'), ('123456', 2, '999999999'), ('ABC', 1, 'abc-1'),"
-                       " ('Ç', 1, 'cedilha'), ('1234567', 1, 'longer');"
-                       // A table as a schema without the collation made it.
-                       "CREATE TABLE TB_PLANO_ANTIGO (NR_REGS_OPER VARCHAR(20), SEQ_PLANO INTEGER,"
-                       " NR_REG_PLANO VARCHAR(20));"
-                       "INSERT INTO TB_PLANO_ANTIGO VALUES ('ABC', 1, 'abc-1'), ('abc', 1, 'abc-lower');"
-                       "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
-                       " ('123456', '2006-03-01 00:00:00', 1, '3.0.0'),"
-                       " ('123456', '2005-03-01 00:00:00', 1, '2.0.7'),"
-                       " ('123456', '2007-03-01 00:00:00', 1, '10.0.0'),"
-                       " ('123456', '2008-03-01 00:00:00', 2, '3.1.5'),"
-                       " ('123456', '2009-03-01 00:00:00', 3, '');");
+        "ZEB.mdb",
+        ApplicationSchema() +
+            "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO, NR_REG_PLANO) VALUES"
+            " ('123456', 1, '4567'), ('123456', 2, '999999999'), ('ABC', 1, 'abc-1'),"
+            " ('Ç', 1, 'cedilha'), ('1234567', 1, 'longer');"
+            // A table as a schema without the collation made it.
+            "CREATE TABLE TB_PLANO_ANTIGO (NR_REGS_OPER VARCHAR(20), SEQ_PLANO INTEGER,"
+            " NR_REG_PLANO VARCHAR(20));"
+            "INSERT INTO TB_PLANO_ANTIGO VALUES ('ABC', 1, 'abc-1'), ('abc', 1, 'abc-lower');"
+            "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
+            " ('123456', '2006-03-01 00:00:00', 1, '3.0.0'),"
+            " ('123456', '2005-03-01 00:00:00', 1, '2.0.7'),"
+            " ('123456', '2007-03-01 00:00:00', 1, '10.0.0'),"
+            " ('123456', '2008-03-01 00:00:00', 2, '3.1.5'),"
+            " ('123456', '2009-03-01 00:00:00', 3, '');");
     Configure(connection_, path);
   }
 };
@@ -118,8 +119,9 @@ TEST_F(LocateTest, RowsPostedThroughTheQueryAreFound) {
 }
 
 TEST_F(LocateTest, AJoinResultIsSearchedByPosition) {
-  OpenQuery("SELECT P.NR_REG_PLANO, C.VERSAO_ZEB FROM TB_PLANO_REAJUSTE P, TB_COMUNICADO AS C"
-            " WHERE P.NR_REGS_OPER = C.NR_REGS_OPER ORDER BY P.SEQ_PLANO, C.DT_INIC_VIGN");
+  OpenQuery(
+      "SELECT P.NR_REG_PLANO, C.VERSAO_ZEB FROM TB_PLANO_REAJUSTE P, TB_COMUNICADO AS C"
+      " WHERE P.NR_REGS_OPER = C.NR_REGS_OPER ORDER BY P.SEQ_PLANO, C.DT_INIC_VIGN");
   ASSERT_TRUE(query_.Locate("nr_reg_plano;versao_zeb", {std::string("999999999"), std::string("3.1.5")}));
   EXPECT_EQ(query_.FieldByName("NR_REG_PLANO").AsString(), "999999999");
   query_.Next();
@@ -159,9 +161,11 @@ TEST_F(LocateTest, ManyRowsManyLookups) {
   }
   OpenQuery("SELECT * FROM TB_REAJUSTE WHERE SEQ_REAJUSTE = 1");
   for (int i = 0; i < 20000; i += 7) {
-    ASSERT_TRUE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{i}, std::string("op" + std::to_string(i % 7))}));
+    ASSERT_TRUE(query_.Locate("SEQ_PLANO;NR_REGS_OPER",
+                              {std::int64_t{i}, std::string("op" + std::to_string(i % 7))}));
     ASSERT_EQ(query_.FieldByName("PC_REAJUSTE").AsFloat(), i / 4.0);
-    ASSERT_FALSE(query_.Locate("SEQ_PLANO;NR_REGS_OPER", {std::int64_t{i}, std::string("op" + std::to_string((i + 1) % 7))}));
+    ASSERT_FALSE(query_.Locate("SEQ_PLANO;NR_REGS_OPER",
+                               {std::int64_t{i}, std::string("op" + std::to_string((i + 1) % 7))}));
   }
 }
 

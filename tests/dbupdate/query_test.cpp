@@ -98,13 +98,15 @@ TEST_F(QueryTest, CurrencyColumnsHoldFourDecimals) {
       {[](TField& f) { f.SetAsFloat(922337203685477.5); }, "922337203685477.5"},
       {[](TField& f) { f.SetAsFloat(-922337203685477.5); }, "-922337203685477.5"},
       {[](TField& f) { f.SetAsFloat(922337203685478.0); }, "'922337203685478' is not a valid currency value"},
-      {[](TField& f) { f.SetAsInteger(-922337203685478); }, "'-922337203685478' is not a valid currency value"},
+      {[](TField& f) { f.SetAsInteger(-922337203685478); },
+       "'-922337203685478' is not a valid currency value"},
       // The double nearest to the limit's text is beyond the limit.
       {[](TField& f) { f.SetAsString("922337203685477.5807"); },
        "'922337203685477.5807' is not a valid currency value"},
       {[](TField& f) { f.SetAsString("1e20"); }, "'1e20' is not a valid currency value"},
       {[](TField& f) { f.SetAsString("x"); }, "'x' is not a valid currency value"},
-      {[](TField& f) { f.SetAsDateTime(EncodeDateTime(2006, 3, 1)); }, "'2006-03-01' is not a valid currency value"},
+      {[](TField& f) { f.SetAsDateTime(EncodeDateTime(2006, 3, 1)); },
+       "'2006-03-01' is not a valid currency value"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored);
@@ -118,7 +120,8 @@ TEST_F(QueryTest, CurrencyColumnsHoldFourDecimals) {
       continue;
     }
     query_.Post();
-    EXPECT_EQ(Rows(connection_, std::string("SELECT C = ") + row.stored + " FROM TIPOS"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Rows(connection_, std::string("SELECT C = ") + row.stored + " FROM TIPOS"),
+              std::vector<std::string>{"1"});
     OpenQuery("SELECT * FROM TIPOS");
     EXPECT_EQ(query_.FieldByName("C").AsFloat(), std::stod(row.stored));
   }
@@ -199,7 +202,8 @@ TEST_F(QueryTest, ValuesAColumnCannotTakeRaiseConversionErrors) {
       {"D", [](TField& f) { f.SetAsString("x"); }, "'x' is not a valid date and time"},
       {"D", [](TField& f) { f.SetAsInteger(38777); }, "'38777' is not a valid date and time"},
       {"B", [](TField& f) { f.SetAsString("x"); }, "'x' is not a valid boolean value"},
-      {"I", [](TField& f) { f.SetAsDateTime(EncodeDateTime(2006, 3, 1)); }, "'2006-03-01' is not a valid integer value"},
+      {"I", [](TField& f) { f.SetAsDateTime(EncodeDateTime(2006, 3, 1)); },
+       "'2006-03-01' is not a valid integer value"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ErrorOf([&] { row.write(query_.FieldByName(row.column)); }), row.message);
@@ -273,7 +277,8 @@ TEST_F(QueryTest, AQueryOpensItsClosedConnection) {
 TEST_F(QueryTest, AppendedRowsAreSeenByLaterQueriesOfTheConnection) {
   // The query's own result stays open on the first row while the rows are
   // posted and committed in groups.
-  OpenDatabase(ApplicationSchema() + "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO) VALUES ('0', 0);");
+  OpenDatabase(ApplicationSchema() +
+               "INSERT INTO TB_PLANO_REAJUSTE (NR_REGS_OPER, SEQ_PLANO) VALUES ('0', 0);");
   OpenQuery("SELECT * FROM TB_PLANO_REAJUSTE");
   for (int plan = 1; plan <= 12000; ++plan) {
     query_.Append();
@@ -292,7 +297,8 @@ TEST_F(QueryTest, AppendedRowsAreSeenByLaterQueriesOfTheConnection) {
 
 TEST_F(QueryTest, AppendEditCancelAndDelete) {
   OpenDatabase(ApplicationSchema() +
-               "INSERT INTO TB_OPERADORA (NR_REGS_OPER, DE_RAZAO_SOCIAL) VALUES ('1', 'Um'), ('2', 'Dois'), ('3', 'Tres');");
+               "INSERT INTO TB_OPERADORA (NR_REGS_OPER, DE_RAZAO_SOCIAL) VALUES ('1', 'Um'), ('2', 'Dois'), "
+               "('3', 'Tres');");
   const std::string all = "SELECT NR_REGS_OPER, DE_RAZAO_SOCIAL FROM TB_OPERADORA ORDER BY 1";
   OpenQuery("SELECT * FROM TB_OPERADORA ORDER BY NR_REGS_OPER");
 
@@ -368,7 +374,8 @@ TEST_F(QueryTest, AFailedPostKeepsTheRowsPostedBeforeIt) {
   // Another connection sees the three rows while this one is still open.
   TADOConnection other;
   Configure(other, connection_.FileName());
-  EXPECT_EQ(Rows(other, "SELECT NR_REGS_OPER FROM TB_OPERADORA ORDER BY 1"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(Rows(other, "SELECT NR_REGS_OPER FROM TB_OPERADORA ORDER BY 1"),
+            (std::vector<std::string>{"1", "2", "3"}));
   other.Close();
   // The refused row is still pending: it can be corrected and posted.
   query_.FieldByName("NR_REGS_OPER").SetAsString("4");
@@ -380,29 +387,30 @@ TEST_F(QueryTest, AFailedPostKeepsTheRowsPostedBeforeIt) {
 class CompletionStatementTest : public QueryTest {
  protected:
   void SetUp() override {
-    OpenDatabase(ApplicationSchema() +
-                 "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
-                 " ('O''1', '2006-03-01 00:00:00', 1, '3.0.0'),"
-                 " ('O''1', '2005-03-01 00:00:00', 1, '2.0.7'),"
-                 " ('O''1', '2007-03-01 00:00:00', 2, '10.0.0'),"
-                 " ('O''1', '2008-03-01 00:00:00', 3, '3.1.5'),"
-                 " ('O''1', '2009-03-01 00:00:00', 4, NULL);"
-                 "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
-                 " LG_INT_FRANQ_COPART) VALUES"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 'S'),"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 2, 1, 'N'),"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 3, 1, 's'),"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 4, 1, NULL),"
-                 " ('O''1', '2005-03-01 00:00:00', 1, 1, 1, 'S'),"
-                 " ('O''1', '2007-03-01 00:00:00', 2, 1, 1, 'S'),"
-                 " ('O''1', '2008-03-01 00:00:00', 3, 1, 7, 'S'),"
-                 " ('O''1', '2009-03-01 00:00:00', 4, 1, 1, 'S');"
-                 "INSERT INTO TB_ITEM_DESP_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO,"
-                 " SEQ_REAJUSTE, CD_ITEM_DESP_ASST) VALUES"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 7),"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 2),"
-                 " ('O''1', '2006-03-01 00:00:00', 1, 2, 1, 3),"
-                 " ('O''1', '2006-03-02 00:00:00', 1, 1, 1, 4);");
+    OpenDatabase(
+        ApplicationSchema() +
+        "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, VERSAO_ZEB) VALUES"
+        " ('O''1', '2006-03-01 00:00:00', 1, '3.0.0'),"
+        " ('O''1', '2005-03-01 00:00:00', 1, '2.0.7'),"
+        " ('O''1', '2007-03-01 00:00:00', 2, '10.0.0'),"
+        " ('O''1', '2008-03-01 00:00:00', 3, '3.1.5'),"
+        " ('O''1', '2009-03-01 00:00:00', 4, NULL);"
+        "INSERT INTO TB_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
+        " LG_INT_FRANQ_COPART) VALUES"
+        " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 'S'),"
+        " ('O''1', '2006-03-01 00:00:00', 1, 2, 1, 'N'),"
+        " ('O''1', '2006-03-01 00:00:00', 1, 3, 1, 's'),"
+        " ('O''1', '2006-03-01 00:00:00', 1, 4, 1, NULL),"
+        " ('O''1', '2005-03-01 00:00:00', 1, 1, 1, 'S'),"
+        " ('O''1', '2007-03-01 00:00:00', 2, 1, 1, 'S'),"
+        " ('O''1', '2008-03-01 00:00:00', 3, 1, 7, 'S'),"
+        " ('O''1', '2009-03-01 00:00:00', 4, 1, 1, 'S');"
+        "INSERT INTO TB_ITEM_DESP_REAJUSTE (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO,"
+        " SEQ_REAJUSTE, CD_ITEM_DESP_ASST) VALUES"
+        " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 7),"
+        " ('O''1', '2006-03-01 00:00:00', 1, 1, 1, 2),"
+        " ('O''1', '2006-03-01 00:00:00', 1, 2, 1, 3),"
+        " ('O''1', '2006-03-02 00:00:00', 1, 1, 1, 4);");
   }
 };
 
@@ -431,7 +439,8 @@ TEST_F(CompletionStatementTest, DrivingStatementSelectsByFlagAndVersion) {
   std::sort(rows.begin(), rows.end());
   // "=" on the flag ignores letter case ('s' is 'S'); ">=" orders digits byte
   // by byte, so "10.0.0" and null stay out and "3.1.5" comes in.
-  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2006-03-01|3|1|1", "O'1|2008-03-01|1|7|3"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"O'1|2006-03-01|1|1|1", "O'1|2006-03-01|3|1|1",
+                                            "O'1|2008-03-01|1|7|3"}));
 }
 
 // The key columns' collation is their index's: the item query stays a
@@ -450,10 +459,11 @@ TEST_F(CompletionStatementTest, ItemStatementSearchesThePrimaryKey) {
     query_.SQL.Add("order by  SEQ_COMUNICADO");
     std::vector<std::string> plan;
     for (query_.Open(); !query_.Eof(); query_.Next()) plan.push_back(query_.FieldByName("detail").AsString());
-    EXPECT_EQ(plan, std::vector<std::string>{
-                        "SEARCH TABLE TB_ITEM_DESP_REAJUSTE USING INDEX sqlite_autoindex_TB_ITEM_DESP_REAJUSTE_1"
-                        " (NR_REGS_OPER=? AND DT_INIC_VIGN=? AND SEQ_COMUNICADO=? AND SEQ_PLANO=? AND"
-                        " SEQ_REAJUSTE=?)"});
+    EXPECT_EQ(plan,
+              std::vector<std::string>{
+                  "SEARCH TABLE TB_ITEM_DESP_REAJUSTE USING INDEX sqlite_autoindex_TB_ITEM_DESP_REAJUSTE_1"
+                  " (NR_REGS_OPER=? AND DT_INIC_VIGN=? AND SEQ_COMUNICADO=? AND SEQ_PLANO=? AND"
+                  " SEQ_REAJUSTE=?)"});
   }
 }
 

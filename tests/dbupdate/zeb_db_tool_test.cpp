@@ -42,15 +42,17 @@ TEST_F(ZebDbToolTest, CreateQueryExecAndTables) {
             "TA_SISTEMA\nTB_OPERADORA\nTB_PLANO_REAJUSTE\nTB_COMUNICADO\nTB_REAJUSTE\nTB_ITEM_DESP_REAJUSTE\n"
             "TA_ITEM_DESP_ASST\n");
 
-  EXPECT_EQ(ZebDb({"exec", db,
-                   "INSERT INTO TB_OPERADORA (NR_REGS_OPER, DE_RAZAO_SOCIAL) VALUES ('1', 'a\tb\\c'), ('2', NULL);"
-                   "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, IN_TRANSMITIDO)"
-                   " VALUES ('1', #03/01/2006#, 1, 1)"})
-                .exitCode,
-            0);
+  EXPECT_EQ(
+      ZebDb({"exec", db,
+             "INSERT INTO TB_OPERADORA (NR_REGS_OPER, DE_RAZAO_SOCIAL) VALUES ('1', 'a\tb\\c'), ('2', NULL);"
+             "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, IN_TRANSMITIDO)"
+             " VALUES ('1', #03/01/2006#, 1, 1)"})
+          .exitCode,
+      0);
   EXPECT_EQ(ZebDb({"query", db, "SELECT NR_REGS_OPER, DE_RAZAO_SOCIAL FROM TB_OPERADORA ORDER BY 1"}).out,
             "NR_REGS_OPER\tDE_RAZAO_SOCIAL\n1\ta\\tb\\\\c\n2\t\\N\n");
-  EXPECT_EQ(ZebDb({"query", db, "select DT_INIC_VIGN, IN_TRANSMITIDO from tb_comunicado where DT_INIC_VIGN = #3/1/2006#"})
+  EXPECT_EQ(ZebDb({"query", db,
+                   "select DT_INIC_VIGN, IN_TRANSMITIDO from tb_comunicado where DT_INIC_VIGN = #3/1/2006#"})
                 .out,
             "DT_INIC_VIGN\tIN_TRANSMITIDO\n2006-03-01\tTrue\n");
 }
@@ -93,12 +95,17 @@ TEST_F(ZebDbToolTest, AFailedCreateLeavesNoFile) {
 // The recipe of docs/database-format.md: the sqlcipher tool alone.
 TEST_F(ZebDbToolTest, ADatabaseMadeWithTheSqlcipherToolOpens) {
   const std::string path = Path("ZEB.mdb");
-  const Result made = RunProgram("sqlcipher", {QString::fromStdString(path)},
-                          "PRAGMA key = 'k7!Qm3&Tz9';\n"
-                          ".read " + std::string(ZEB_SOURCE_DIR) + "/db/schema.sql\n"
-                          ".read " + std::string(ZEB_SOURCE_DIR) + "/db/shipped-data.sql\n"
-                          "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, IN_TRANSMITIDO)"
-                          " VALUES ('1', '2006-03-01 00:00:00', 1, 1);\n");
+  const Result made =
+      RunProgram("sqlcipher", {QString::fromStdString(path)},
+                 "PRAGMA key = 'k7!Qm3&Tz9';\n"
+                 ".read " +
+                     std::string(ZEB_SOURCE_DIR) +
+                     "/db/schema.sql\n"
+                     ".read " +
+                     std::string(ZEB_SOURCE_DIR) +
+                     "/db/shipped-data.sql\n"
+                     "INSERT INTO TB_COMUNICADO (NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, IN_TRANSMITIDO)"
+                     " VALUES ('1', '2006-03-01 00:00:00', 1, 1);\n");
   ASSERT_EQ(made.exitCode, 0) << made.err;
   ASSERT_EQ(made.err, "");
 
@@ -115,7 +122,7 @@ TEST_F(ZebDbToolTest, ADatabaseMadeWithTheSqlcipherToolOpens) {
             "DE_VERSAO_BANCO\n3.1.5\n");
   // And what the layer writes, the sqlcipher tool reads.
   EXPECT_EQ(RunProgram("sqlcipher", {QString::fromStdString(path)},
-                "PRAGMA key = 'k7!Qm3&Tz9';\nSELECT count(*) FROM TA_ITEM_DESP_ASST;\n")
+                       "PRAGMA key = 'k7!Qm3&Tz9';\nSELECT count(*) FROM TA_ITEM_DESP_ASST;\n")
                 .out,
             "15\n");
 }

@@ -21,8 +21,7 @@ class Listener {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(descriptor_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        listen(descriptor_, 1) == 0 &&
+    if (bind(descriptor_, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(descriptor_, 1) == 0 &&
         getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
       port_ = ntohs(address.sin_port);
     }

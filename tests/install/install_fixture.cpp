@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTabWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -124,6 +124,5 @@ DialogRecord InstallTest::Confirmation() {
 }
 
 DialogRecord InstallTest::Completion() {
-  return {"Information", "Instalação concluída!\rReinicialize seu computador para executar o sistema.",
-          mbOK};
+  return {"Information", "Instalação concluída!\rReinicialize seu computador para executar o sistema.", mbOK};
 }

@@ -76,8 +76,7 @@ TEST_P(PreCheckTest, WarnsAndReturnsToItsPageWithoutStaging) {
 
   PressInstall();
 
-  EXPECT_EQ(dialogs_->Shown(),
-            (std::vector<DialogRecord>{Confirmation(), {"Warning", row.warning, mbOK}}));
+  EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), {"Warning", row.warning, mbOK}}));
   EXPECT_EQ(CurrentPage(), (*form_).*row.page);
   EXPECT_FALSE(Ended());
   EXPECT_TRUE(form_->anmIntala->isHidden());
@@ -150,9 +149,12 @@ class FailedCopyTest : public InstallTest, public ::testing::WithParamInterface<
  protected:
   std::string FolderOf(TFolder folder) const {
     switch (folder) {
-      case TFolder::staging: return ProductStaging();
-      case TFolder::install: return installFolder_;
-      case TFolder::system: return systemFolder_;
+      case TFolder::staging:
+        return ProductStaging();
+      case TFolder::install:
+        return installFolder_;
+      case TFolder::system:
+        return systemFolder_;
     }
     return {};
   }

@@ -19,8 +19,10 @@ class RuntimeSetupTest : public InstallTest {
   // setup: nothing is installed.
   DialogRecord MediaDatabaseNotUsable() const {
     return {"Error",
-            "O banco de dados da mídia, " + media_ + "/ZEB.md_, não pôde ser aberto (file is encrypted or is "
-            "not a database: " + ProductStaging() + "/ZEB.mdb).\rNada foi instalado.",
+            "O banco de dados da mídia, " + media_ +
+                "/ZEB.md_, não pôde ser aberto (file is encrypted or is "
+                "not a database: " +
+                ProductStaging() + "/ZEB.mdb).\rNada foi instalado.",
             mbOK};
   }
   void ExpectNothingInstalled() const {
@@ -50,8 +52,7 @@ TEST_P(DiskMarkerTest, DecidesBetweenAnErrorAndTheSetup) {
 
   EXPECT_TRUE(Ended());
   if (*row.error != '\0') {
-    EXPECT_EQ(dialogs_->Shown(),
-              (std::vector<DialogRecord>{Confirmation(), {"Error", row.error, mbOK}}));
+    EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), {"Error", row.error, mbOK}}));
     EXPECT_TRUE(SetupRuns().empty());
     EXPECT_EQ(platform::GetCurrentDir(), media_);
     EXPECT_TRUE(PathExists(ProductStaging() + "/ZEB.mdb")) << "staging stays for the next run";
@@ -68,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DiskMarkerTest,
     ::testing::Values(
         MarkerCase{"Disk3Missing", {"disk.3"}, "Disco nº 1 do ADO não foi descompactado corretamente"},
-        MarkerCase{"BothMissing", {"disk.3", "disk.4"},
-                   "Disco nº 1 do ADO não foi descompactado corretamente"},
+        MarkerCase{
+            "BothMissing", {"disk.3", "disk.4"}, "Disco nº 1 do ADO não foi descompactado corretamente"},
         MarkerCase{"Disk4Missing", {"disk.4"}, "Disco nº 2 do ADO não foi descompactado corretamente"},
         MarkerCase{"BothPresent", {}, ""}),
     NameOfRow);

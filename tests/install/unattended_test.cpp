@@ -20,7 +20,7 @@ struct ProcessOutcome {
 };
 
 ProcessOutcome RunProgram(const std::string& program, const QStringList& arguments,
-                   const std::string& folder) {
+                          const std::string& folder) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -31,8 +31,7 @@ ProcessOutcome RunProgram(const std::string& program, const QStringList& argumen
   process.start(QString::fromStdString(program), arguments);
   if (!process.waitForFinished(60000)) return {};
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString(),
-          process.readAllStandardError().toStdString()};
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
 class UnattendedTest : public InstallTest {
@@ -52,8 +51,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST_F(UnattendedTest, InstallsTheMediaAndTheInstalledProgramRuns) {
   const std::string log = root_ + "/install.log";
-  const ProcessOutcome installer =
-      Installer(Unattended("new") << QString::fromStdString("--log=" + log));
+  const ProcessOutcome installer = Installer(Unattended("new") << QString::fromStdString("--log=" + log));
 
   ASSERT_EQ(installer.exitCode, 0) << installer.err;
   EXPECT_TRUE(Contains(installer.err, "Confirm: Confirma a instalação do ZEB ?\n"));
@@ -65,10 +63,10 @@ TEST_F(UnattendedTest, InstallsTheMediaAndTheInstalledProgramRuns) {
   EXPECT_TRUE(Contains(program.out, "Versão do banco de dados: 3.1.5\n")) << program.out;
 
   const std::string written = ReadFile(log);
-  for (const char* event :
-       {"InstalaZEB started:", "page shown: tbsInstala", "dialog Confirm: Confirma a instalação do ZEB ? -> Yes",
-        "file copied: ZEB.ex_ -> ", "database opened: ", "database closed: ",
-        "outcome: installation completed", "InstalaZEB ended: exit status 0"}) {
+  for (const char* event : {"InstalaZEB started:", "page shown: tbsInstala",
+                            "dialog Confirm: Confirma a instalação do ZEB ? -> Yes",
+                            "file copied: ZEB.ex_ -> ", "database opened: ", "database closed: ",
+                            "outcome: installation completed", "InstalaZEB ended: exit status 0"}) {
     EXPECT_TRUE(Contains(written, event)) << event;
   }
   EXPECT_FALSE(Contains(written, "k7!Qm3&Tz9")) << "the log holds the database password";
@@ -84,9 +82,9 @@ TEST_F(UnattendedTest, ALogThatCannotBeWrittenDoesNotStopTheInstallation) {
 
 TEST_F(UnattendedTest, ARelativeFolderIsTakenFromTheMediaFolderAndLoggedAbsolute) {
   const std::string log = root_ + "/install.log";
-  const ProcessOutcome installer = Installer({QStringLiteral("--unattended"), QStringLiteral("--type=new"),
-                                              QStringLiteral("--folder=Zeb rel"),
-                                              QString::fromStdString("--log=" + log)});
+  const ProcessOutcome installer =
+      Installer({QStringLiteral("--unattended"), QStringLiteral("--type=new"),
+                 QStringLiteral("--folder=Zeb rel"), QString::fromStdString("--log=" + log)});
 
   ASSERT_EQ(installer.exitCode, 0) << installer.err;
   EXPECT_TRUE(PathExists(media_ + "/Zeb rel/ZEB.exe"));
@@ -114,7 +112,8 @@ TEST_P(LogRefusalTest, ALogNameThatIsNotARegularFileIsRefused) {
   const ProcessOutcome installer = Installer(Unattended("new") << QString::fromStdString("--log=" + log));
 
   EXPECT_EQ(installer.exitCode, 0) << installer.err;
-  EXPECT_TRUE(Contains(installer.err, "Aviso: o registro " + log + " não foi usado: " + GetParam().why + ".\n"))
+  EXPECT_TRUE(
+      Contains(installer.err, "Aviso: o registro " + log + " não foi usado: " + GetParam().why + ".\n"))
       << installer.err;
   EXPECT_EQ(ReadFile(victim), "must not change");
   EXPECT_FALSE(PathExists(root_ + "/created-through-the-link"));
@@ -134,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_EQ(symlink((root + "/created-through-the-link").c_str(), log.c_str()), 0);
                 },
                 "é um link simbólico"},
-        LogCase{"Pipe", [](const std::string&, const std::string& log) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); },
+        LogCase{"Pipe",
+                [](const std::string&, const std::string& log) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); },
                 "não é um arquivo comum"},
         LogCase{"Folder",
                 [](const std::string&, const std::string& log) { ASSERT_EQ(mkdir(log.c_str(), 0700), 0); },
@@ -164,12 +164,11 @@ TEST_P(UnattendedEndTest, AnyOtherEndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, UnattendedEndTest,
-    ::testing::Values(
-        EndedCase{"UpdateWithoutDatabase", "update", "",
-                  "Warning: Banco de dados do ZEB não foi localizado. Verifique pasta de "
-                  "instalação correta."},
-        EndedCase{"IncompleteMedia", "new", "disk.1",
-                  "Error: Disco de nº 1 não foi descompactado corretamente"}),
+    ::testing::Values(EndedCase{"UpdateWithoutDatabase", "update", "",
+                                "Warning: Banco de dados do ZEB não foi localizado. Verifique pasta de "
+                                "instalação correta."},
+                      EndedCase{"IncompleteMedia", "new", "disk.1",
+                                "Error: Disco de nº 1 não foi descompactado corretamente"}),
     NameOfRow);
 
 // Two runs in one process, each with its own form: the second one's exit
@@ -219,12 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--bogus"}, 2, "Uso: InstalaZEB"},
         CommandLineCase{"UnattendedAlone", {"--unattended"}, 2, "Uso: InstalaZEB"},
         CommandLineCase{"NoFolder", {"--unattended", "--type=new"}, 2, "Uso: InstalaZEB"},
-        CommandLineCase{"EmptyFolder", {"--unattended", "--type=new", "--folder="}, 2,
+        CommandLineCase{"EmptyFolder",
+                        {"--unattended", "--type=new", "--folder="},
+                        2,
                         "--unattended precisa de --folder=PASTA"},
-        CommandLineCase{"UnknownType", {"--unattended", "--type=repair", "--folder=/tmp/x"}, 2,
-                        "Uso: InstalaZEB"},
-        CommandLineCase{"FolderWithoutUnattended", {"--type=new", "--folder=/tmp/x"}, 2,
-                        "Uso: InstalaZEB"},
+        CommandLineCase{
+            "UnknownType", {"--unattended", "--type=repair", "--folder=/tmp/x"}, 2, "Uso: InstalaZEB"},
+        CommandLineCase{"FolderWithoutUnattended", {"--type=new", "--folder=/tmp/x"}, 2, "Uso: InstalaZEB"},
         CommandLineCase{"EmptyLog", {"--log="}, 2, "Uso: InstalaZEB"}),
     NameOfRow);
 

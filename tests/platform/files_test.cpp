@@ -1,10 +1,10 @@
 // The file layer on real folders: letter-case resolution, the yes/no
 // results of each operation, the copy's guarantees, attributes, the
 // folder queries and the event log.
-#include <QTemporaryDir>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
@@ -41,7 +41,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 mode_t Mode(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
@@ -99,8 +99,8 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, ResolvesEveryComponentIgnoringLetterCase) {
   fs::create_directories(Path("Media/Sub"));
-  for (const char* name : {"ZEB.mdb", "setup.exe", "DISK.1", "Exact.txt", "exact.txt",
-                           "Media/Sub/File.TXT", "AÇÃO.txt"}) {
+  for (const char* name :
+       {"ZEB.mdb", "setup.exe", "DISK.1", "Exact.txt", "exact.txt", "Media/Sub/File.TXT", "AÇÃO.txt"}) {
     WriteFile(Path(name), "x");
   }
   struct Row {
@@ -194,9 +194,9 @@ TEST_F(FilesTest, CopyKindsChooseTheModes) {
     mode_t expected;
   };
   const Row rows[] = {
-      {TCopyKind::staged, 0444, 0644},          {TCopyKind::staged, 0555, 0755},
-      {TCopyKind::staged, 0400, 0600},          {TCopyKind::installed, 0444, 0640},
-      {TCopyKind::installed, 0755, 0640},       {TCopyKind::installedProgram, 0444, 0750},
+      {TCopyKind::staged, 0444, 0644},           {TCopyKind::staged, 0555, 0755},
+      {TCopyKind::staged, 0400, 0600},           {TCopyKind::installed, 0444, 0640},
+      {TCopyKind::installed, 0755, 0640},        {TCopyKind::installedProgram, 0444, 0750},
       {TCopyKind::sameModeAsSource, 0444, 0444},
   };
   const mode_t saved = umask(027);
@@ -346,12 +346,12 @@ TEST_F(FilesTest, ReadOnlyAttributeIsTheOwnersWriteBit) {
     mode_t after;
   };
   const Row rows[] = {
-      {0444, 0, 0644},            // clearing adds only the owner's write bit
-      {0555, 0, 0755},            //
-      {0400, 0, 0600},            //
-      {0644, 0, 0644},            //
-      {0664, faReadOnly, 0444},   // a read-only file is writable by no one
-      {0755, faReadOnly, 0555},   //
+      {0444, 0, 0644},           // clearing adds only the owner's write bit
+      {0555, 0, 0755},           //
+      {0400, 0, 0600},           //
+      {0644, 0, 0644},           //
+      {0664, faReadOnly, 0444},  // a read-only file is writable by no one
+      {0755, faReadOnly, 0555},  //
   };
   for (const Row& row : rows) {
     WriteFile(Path("File.dat"), "x", row.before);
@@ -370,8 +370,8 @@ TEST_F(FilesTest, TempFolderComesFromAnAbsoluteTmpdir) {
     const char* expected;
   };
   const Row rows[] = {
-      {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"relative/tmp", "/tmp/"},
-      {"", "/tmp/"},             {std::nullopt, "/tmp/"},
+      {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"relative/tmp", "/tmp/"}, {"", "/tmp/"},
+      {std::nullopt, "/tmp/"},
   };
   for (const Row& row : rows) {
     ScopedEnv env("TMPDIR", row.tmpdir);
@@ -407,8 +407,7 @@ TEST_F(FilesTest, EventLogRecordsFileOperationsWithTimeStamps) {
       "folder created: " + Path("x"),
       "folder created: " + Path("x/y"),
       "file copied: " + Path("a.txt") + " -> " + Path("x/y/b.txt") + ": ok",
-      "file copied: " + Path("missing") + " -> " + Path("x/c.txt") +
-          ": failed (No such file or directory)",
+      "file copied: " + Path("missing") + " -> " + Path("x/c.txt") + ": failed (No such file or directory)",
       "file deleted: " + Path("x/y/b.txt") + ": ok",
       "two lines ",
   };
@@ -428,8 +427,7 @@ TEST_F(FilesTest, UnwritableEventLogIsReportedOnceAndNotFatal) {
   EXPECT_FALSE(OpenEventLog(unopenable));
   LogEvent("nowhere");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Aviso: não foi possível gravar o registro em " + unopenable +
-                ": No such file or directory\n");
+            "Aviso: não foi possível gravar o registro em " + unopenable + ": No such file or directory\n");
 
   // A file-size limit at the log's size makes every write to it fail as on
   // a full disk (the captured standard error stays below the limit).

@@ -1,7 +1,7 @@
 // Starting real programs hidden and waiting for them; splitting command
 // lines; the keep-alive hook that runs while the installer waits.
-#include <QTemporaryDir>
 #include <sys/stat.h>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>

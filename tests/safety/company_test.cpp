@@ -9,18 +9,18 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "install_fixture.h"
+#include "safety/safety_support.h"
 #include "shell/directory_edit.h"
 #include "shell/radio_group.h"
-#include "safety/safety_support.h"
 #include "shell/single_installation.h"
 #include "sweep_database.h"
 
@@ -89,7 +89,8 @@ TProgramRun ApplicationSaves(const std::string& database, const std::string& sql
 }
 
 QStringList FilesIn(const std::string& folder) {
-  return QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+  return QDir(QString::fromStdString(folder))
+      .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 class CompanyTest : public InstallTest {
@@ -102,7 +103,8 @@ class CompanyTest : public InstallTest {
     previous_ = ContentOf(folder + "/ZEB.mdb");
   }
 
-  TProgramRun Update(const std::string& folder, const std::string& tempFolder, const QStringList& extra = {}) {
+  TProgramRun Update(const std::string& folder, const std::string& tempFolder,
+                     const QStringList& extra = {}) {
     return RunInstaller(UnattendedArguments(1, folder) + extra, media_, tempFolder, systemFolder_);
   }
 
@@ -127,7 +129,8 @@ TEST_F(CompanyTest, TheApplicationCannotSaveWhileTheUpdateOwnsTheDatabase) {
     SCOPED_TRACE(freeze);
     fs::remove_all(installFolder_);
     InstallPreviousDatabase(installFolder_);
-    TFrozenInstaller installer(freeze, UnattendedArguments(1, installFolder_), media_, tempFolder_, systemFolder_);
+    TFrozenInstaller installer(freeze, UnattendedArguments(1, installFolder_), media_, tempFolder_,
+                               systemFolder_);
     ASSERT_TRUE(installer.WaitFrozen());
 
     const TProgramRun meanwhile = ApplicationSaves(Installed("ZEB.mdb"), kApplicationRow);
@@ -160,8 +163,9 @@ TEST_F(CompanyTest, AnUpdateThatFindsTheApplicationInTheDatabaseChangesNothing) 
   application.waitForFinished();
 
   EXPECT_EQ(update.exitCode, 1);
-  EXPECT_NE(update.err.find("Message: O arquivo " + Installed("ZEB.mdb") + " já está em uso por outro processo."),
-            std::string::npos)
+  EXPECT_NE(
+      update.err.find("Message: O arquivo " + Installed("ZEB.mdb") + " já está em uso por outro processo."),
+      std::string::npos)
       << update.err;
   EXPECT_TRUE(ContentOf(Installed("ZEB.mdb")) == previous_);
   EXPECT_EQ(FilesIn(installFolder_), QStringList{"ZEB.mdb"});
@@ -181,15 +185,16 @@ TEST_F(CompanyTest, ASecondInstallerForTheSameFolderIsRefusedWhateverItsTemporar
     fs::remove_all(otherTemp);
     fs::create_directories(otherTemp);
     InstallPreviousDatabase(installFolder_);
-    TFrozenInstaller first(freeze, UnattendedArguments(1, installFolder_), media_, tempFolder_, systemFolder_);
+    TFrozenInstaller first(freeze, UnattendedArguments(1, installFolder_), media_, tempFolder_,
+                           systemFolder_);
     ASSERT_TRUE(first.WaitFrozen());
     const QStringList filesWhileFrozen = FilesIn(installFolder_);
 
     const TProgramRun second = Update(installFolder_, otherTemp);
 
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_NE(second.err.find("Error: Já existe uma instalação do ZEB em andamento na pasta " + installFolder_ +
-                              ". Aguarde o término dela antes de iniciar outra."),
+    EXPECT_NE(second.err.find("Error: Já existe uma instalação do ZEB em andamento na pasta " +
+                              installFolder_ + ". Aguarde o término dela antes de iniciar outra."),
               std::string::npos)
         << second.err;
     EXPECT_EQ(FilesIn(installFolder_), filesWhileFrozen);
@@ -211,7 +216,8 @@ TEST_F(CompanyTest, TheTemporaryFolderLockIsNeverSkipped) {
 
   const std::string otherFolder = root_ + "/Outra/ZEB";
   InstallPreviousDatabase(otherFolder);
-  TFrozenInstaller first("ZEB.md_ -> ", UnattendedArguments(1, installFolder_), media_, tempFolder_, systemFolder_);
+  TFrozenInstaller first("ZEB.md_ -> ", UnattendedArguments(1, installFolder_), media_, tempFolder_,
+                         systemFolder_);
   ASSERT_TRUE(first.WaitFrozen());
   const std::string staged = ContentOf(ProductStaging() + "/ZEB.mdb");
   const std::string otherSpelling = root_ + "/TMP";
@@ -219,7 +225,8 @@ TEST_F(CompanyTest, TheTemporaryFolderLockIsNeverSkipped) {
   const TProgramRun second = Update(otherFolder, otherSpelling);
 
   EXPECT_EQ(second.exitCode, 1);
-  EXPECT_NE(second.err.find(PrintedDialog("Error", kInstallationRunningText)), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find(PrintedDialog("Error", kInstallationRunningText)), std::string::npos)
+      << second.err;
   EXPECT_TRUE(ContentOf(ProductStaging() + "/ZEB.mdb") == staged);
   EXPECT_FALSE(PathExists(otherSpelling));
   EXPECT_EQ(FilesIn(otherFolder), QStringList{"ZEB.mdb"});
@@ -309,13 +316,16 @@ TEST_F(CompanyTest, AFailedCopyLogsTheSystemsReason) {
   fs::create_directories(Installed("ZEB.exe"));
   const std::string log = root_ + "/install.log";
 
-  const TProgramRun run = RunInstaller(UnattendedArguments(0, installFolder_) + QStringList{"--log=" + QString::fromStdString(log)},
-                                       media_, tempFolder_, systemFolder_);
+  const TProgramRun run = RunInstaller(
+      UnattendedArguments(0, installFolder_) + QStringList{"--log=" + QString::fromStdString(log)}, media_,
+      tempFolder_, systemFolder_);
 
   EXPECT_EQ(run.exitCode, 1);
   const std::string logged = ContentOf(log);
-  EXPECT_NE(logged.find("-> " + Installed("ZEB.exe") + ": failed (Is a directory)"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("dialog Error: Arquivo ZEB.exe não pode ser instalado."), std::string::npos) << logged;
+  EXPECT_NE(logged.find("-> " + Installed("ZEB.exe") + ": failed (Is a directory)"), std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("dialog Error: Arquivo ZEB.exe não pode ser instalado."), std::string::npos)
+      << logged;
 }
 
 // The same update run again (after one that ended past its swap, or the
@@ -332,7 +342,8 @@ TEST_F(CompanyTest, ARepeatedUpdateKeepsThePreUpdateBackup) {
   EXPECT_TRUE(ContentOf(Installed("ZEB-3.0.0.BKP")) == installed[0]);
   EXPECT_TRUE(ContentOf(Installed("ZEB-3.1.5.BKP")) == installed[1]);
   EXPECT_TRUE(ContentOf(Installed("ZEB.BKP")) == installed[2]);
-  EXPECT_EQ(FilesIn(installFolder_), (QStringList{"ZEB-3.0.0.BKP", "ZEB-3.1.5.BKP", "ZEB.BKP", "ZEB.exe", "ZEB.mdb"}));
+  EXPECT_EQ(FilesIn(installFolder_),
+            (QStringList{"ZEB-3.0.0.BKP", "ZEB-3.1.5.BKP", "ZEB.BKP", "ZEB.exe", "ZEB.mdb"}));
 }
 
 }  // namespace

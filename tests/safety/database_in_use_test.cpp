@@ -23,10 +23,11 @@ TEST_F(DatabaseInUseTest, RefusedWhileHeldAndInstalledOnceReleased) {
 
   PressInstall();
 
-  EXPECT_EQ(dialogs_->Shown(),
-            (std::vector<DialogRecord>{
-                Confirmation(),
-                {"Message", "O arquivo " + Installed("ZEB.mdb") + " já está em uso por outro processo.", mbOK}}));
+  EXPECT_EQ(
+      dialogs_->Shown(),
+      (std::vector<DialogRecord>{
+          Confirmation(),
+          {"Message", "O arquivo " + Installed("ZEB.mdb") + " já está em uso por outro processo.", mbOK}}));
   EXPECT_FALSE(Ended());
   EXPECT_EQ(ContentOf(Installed("ZEB.mdb")), previous);
   EXPECT_FALSE(PathExists(Installed("ZEB.BKP")));

@@ -38,8 +38,8 @@ TOwner Nobody() {
 bool IsRoot() { return geteuid() == 0; }
 
 void GiveTree(const std::string& folder, const TOwner& owner) {
-  const std::string command = "chown -R " + std::to_string(owner.uid) + ":" + std::to_string(owner.gid) + " '" +
-                              folder + "'";
+  const std::string command =
+      "chown -R " + std::to_string(owner.uid) + ":" + std::to_string(owner.gid) + " '" + folder + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -59,7 +59,8 @@ class FileModesTest : public InstallTest {
     const bool switchUser = runAs != nullptr;
     process.setChildProcessModifier([mask, user, switchUser] {
       umask(mask);
-      if (switchUser && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) _exit(99);
+      if (switchUser && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
+        _exit(99);
     });
     process.start(QString::fromStdString(BuildPath("src/shell/InstalaZEB")),
                   UnattendedArguments(installType, installFolder_));
@@ -69,7 +70,8 @@ class FileModesTest : public InstallTest {
 
   // Media as on a CD: every file and the folder read-only.
   void MakeMediaReadOnly() {
-    for (const char* name : {"ZEB.ex_", "ZEB.md_", "midas.dl_"}) ASSERT_EQ(chmod(Media(name).c_str(), 0444), 0);
+    for (const char* name : {"ZEB.ex_", "ZEB.md_", "midas.dl_"})
+      ASSERT_EQ(chmod(Media(name).c_str(), 0444), 0);
     ASSERT_EQ(chmod(media_.c_str(), 0555), 0);
   }
   void TearDown() override {
@@ -103,7 +105,8 @@ TEST_P(ReadOnlyMediaTest, InstalledFilesTakeTheirModesFromTheUmask) {
   EXPECT_EQ(ModeOf(Installed("ZEB.exe")), 0750u);
   EXPECT_EQ(ModeOf(Installed("ZEB.mdb")), 0640u);
   EXPECT_EQ(ModeOf(System("midas.dll")), 0640u);
-  for (const std::string& file : {Installed("ZEB.exe"), Installed("ZEB.mdb")}) EXPECT_EQ(OwnerOf(file), runner);
+  for (const std::string& file : {Installed("ZEB.exe"), Installed("ZEB.mdb")})
+    EXPECT_EQ(OwnerOf(file), runner);
 
   // An older installation with data, so that the update writes.
   WriteInstalledDatabase(Installed("ZEB.mdb"));

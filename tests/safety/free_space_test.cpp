@@ -1,9 +1,9 @@
 // A full disk: the temporary or the installation folder on a small file
 // system stops the run with a message that names the folder and the space,
 // and the user's database stays as it was.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -159,10 +159,11 @@ TEST_F(FreeSpaceTest, AFileSizeLimitStopsStagingWithItsMessage) {
   ASSERT_TRUE(installer.waitForFinished(60000));
 
   EXPECT_EQ(installer.exitCode(), 1);
-  EXPECT_NE(installer.readAllStandardError().toStdString().find(PrintedDialog(
-                "Error", "Arquivo ZEB.ex_ não pôde ser copiado para a pasta temporária.\rVerifique o "
-                         "arquivo na mídia e o espaço livre em " +
-                             ProductStaging() + ".")),
+  EXPECT_NE(installer.readAllStandardError().toStdString().find(
+                PrintedDialog("Error",
+                              "Arquivo ZEB.ex_ não pôde ser copiado para a pasta temporária.\rVerifique o "
+                              "arquivo na mídia e o espaço livre em " +
+                                  ProductStaging() + ".")),
             std::string::npos);
   EXPECT_FALSE(PathExists(Installed("ZEB.exe")));
   EXPECT_EQ(QDir(QString::fromStdString(ProductStaging())).entryList(QDir::Files | QDir::Hidden),

@@ -61,7 +61,7 @@ std::function<std::string(const THostileSetup&)> EngineSays(const std::string& t
 
 // An engine error after opening: the text, then where it happened.
 std::function<std::string(const THostileSetup&)> EngineSaysIn(const std::string& text,
-                                                               std::string (*file)(const THostileSetup&)) {
+                                                              std::string (*file)(const THostileSetup&)) {
   return [text, file](const THostileSetup& s) { return text + " (" + file(s) + ")"; };
 }
 
@@ -91,7 +91,8 @@ std::function<std::string(const THostileSetup&)> StagingRefused(const char* stag
 }
 
 const char* const kNotADatabase = "file is encrypted or is not a database";
-const char* const kNotLocated = "Banco de dados do ZEB não foi localizado.\rVerifique pasta de instalação correta.";
+const char* const kNotLocated =
+    "Banco de dados do ZEB não foi localizado.\rVerifique pasta de instalação correta.";
 const char* const kDataFileExists =
     "Existe um arquivo de dados na pasta de instalação.\rUtilize a opção de instalação \"Atualização\".";
 
@@ -129,8 +130,9 @@ std::vector<THostileRow> Rows() {
        TEnd::stops, "Error", EngineSaysIn("no such table: TA_SISTEMA", Db)},
       {"NoVersionColumn", 1,
        [](THostileSetup& s) {
-         WriteWithDatabase(s, "DROP TABLE TA_SISTEMA; CREATE TABLE TA_SISTEMA (DE_VERSAO_SISTEMA VARCHAR(20));"
-                              "INSERT INTO TA_SISTEMA VALUES ('3.0.0')");
+         WriteWithDatabase(s,
+                           "DROP TABLE TA_SISTEMA; CREATE TABLE TA_SISTEMA (DE_VERSAO_SISTEMA VARCHAR(20));"
+                           "INSERT INTO TA_SISTEMA VALUES ('3.0.0')");
        },
        TEnd::stops, "Error", EngineSaysIn("no such column: DE_VERSAO_BANCO", Db)},
       {"DamagedItemTable", 1, [](THostileSetup& s) { DamageTable(Db(s), "TB_ITEM_DESP_REAJUSTE"); },
@@ -139,33 +141,39 @@ std::vector<THostileRow> Rows() {
       // the new database.
       {"OperatorsDifferingOnlyInCase", 1,
        [](THostileSetup& s) {
-         WriteWithDatabase(s, "CREATE TABLE O2 (NR_REGS_OPER VARCHAR(20) NOT NULL PRIMARY KEY,"
-                              " DE_RAZAO_SOCIAL VARCHAR(120), NR_CNPJ VARCHAR(18));"
-                              "INSERT INTO O2 SELECT * FROM TB_OPERADORA;"
-                              "INSERT INTO O2 (NR_REGS_OPER) VALUES ('abc'), ('ABC');"
-                              "DROP TABLE TB_OPERADORA; ALTER TABLE O2 RENAME TO TB_OPERADORA");
+         WriteWithDatabase(s,
+                           "CREATE TABLE O2 (NR_REGS_OPER VARCHAR(20) NOT NULL PRIMARY KEY,"
+                           " DE_RAZAO_SOCIAL VARCHAR(120), NR_CNPJ VARCHAR(18));"
+                           "INSERT INTO O2 SELECT * FROM TB_OPERADORA;"
+                           "INSERT INTO O2 (NR_REGS_OPER) VALUES ('abc'), ('ABC');"
+                           "DROP TABLE TB_OPERADORA; ALTER TABLE O2 RENAME TO TB_OPERADORA");
        },
        TEnd::stops, "Error", EngineSaysIn("UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER", StagedDb)},
       {"NoOperatorTable", 1, [](THostileSetup& s) { WriteWithDatabase(s, "DROP TABLE TB_OPERADORA"); },
        TEnd::completes, "", nullptr},
       {"ColumnMissingFromATransferredTable", 1,
        [](THostileSetup& s) {
-         WriteWithDatabase(s,
-                           "CREATE TABLE C2 AS SELECT NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO,"
-                           " VERSAO_ZEB FROM TB_COMUNICADO; DROP TABLE TB_COMUNICADO;"
-                           " ALTER TABLE C2 RENAME TO TB_COMUNICADO");
+         WriteWithDatabase(
+             s,
+             "CREATE TABLE C2 AS SELECT NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO,"
+             " VERSAO_ZEB FROM TB_COMUNICADO; DROP TABLE TB_COMUNICADO;"
+             " ALTER TABLE C2 RENAME TO TB_COMUNICADO");
        },
        TEnd::stops, "Error", Text("Field 'IN_TRANSMITIDO' not found")},
       {"ColumnTheNewDatabaseLacks", 1,
        [](THostileSetup& s) {
-         WriteWithDatabase(s, "ALTER TABLE TB_OPERADORA ADD COLUMN DE_APELIDO VARCHAR(20);"
-                              "UPDATE TB_OPERADORA SET DE_APELIDO = 'apelido'");
+         WriteWithDatabase(s,
+                           "ALTER TABLE TB_OPERADORA ADD COLUMN DE_APELIDO VARCHAR(20);"
+                           "UPDATE TB_OPERADORA SET DE_APELIDO = 'apelido'");
        },
        TEnd::stops, "Error", Text("Field 'DE_APELIDO' not found")},
       {"TextInAnIntegerColumn", 1,
-       [](THostileSetup& s) { WriteWithDatabase(s, "UPDATE TB_PLANO_REAJUSTE SET SEQ_PLANO = 'dois' WHERE SEQ_PLANO = 2"); },
+       [](THostileSetup& s) {
+         WriteWithDatabase(s, "UPDATE TB_PLANO_REAJUSTE SET SEQ_PLANO = 'dois' WHERE SEQ_PLANO = 2");
+       },
        TEnd::stops, "Error", Text("'dois' is not a valid integer value")},
-      {"EmptyVersion", 1, [](THostileSetup& s) { WriteWithDatabase(s, "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = ''"); },
+      {"EmptyVersion", 1,
+       [](THostileSetup& s) { WriteWithDatabase(s, "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = ''"); },
        TEnd::stops, "Error", Text("'' is not a valid integer value")},
       {"HugeVersion", 1,
        [](THostileSetup& s) {
@@ -173,7 +181,9 @@ std::vector<THostileRow> Rows() {
        },
        TEnd::stops, "Error", Text("'" + std::string(4000, '9') + "' is not a valid integer value")},
       {"NonAsciiVersion", 1,
-       [](THostileSetup& s) { WriteWithDatabase(s, "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = '3.1.5-versão'"); },
+       [](THostileSetup& s) {
+         WriteWithDatabase(s, "UPDATE TA_SISTEMA SET DE_VERSAO_BANCO = '3.1.5-versão'");
+       },
        TEnd::stops, "Error", Text("'315-versão' is not a valid integer value")},
       {"HugeSystemVersionMidTransfer", 1,
        [](THostileSetup& s) {
@@ -192,8 +202,8 @@ std::vector<THostileRow> Rows() {
       // ";" and "=" would end the connection string's clause.
       {"SemicolonInTheFolderName", 1, [](THostileSetup& s) { MoveInstallation(s, "Zeb;2006"); },
        TEnd::completes, "", nullptr, true},
-      {"NewInstallationIntoASemicolonFolder", 0, [](THostileSetup& s) { s.install = s.root + "/Zeb;2006 'x'"; },
-       TEnd::completes, "", nullptr},
+      {"NewInstallationIntoASemicolonFolder", 0,
+       [](THostileSetup& s) { s.install = s.root + "/Zeb;2006 'x'"; }, TEnd::completes, "", nullptr},
       // Read unquoted, the name would point the version check and the
       // transfer at the decoy, which is newer and would be left alone.
       {"DataSourceClauseInTheFolderName", 1,
@@ -223,8 +233,8 @@ std::vector<THostileRow> Rows() {
        TEnd::completes, "", nullptr},
       {"LinkAtTheLibrary", 0, [](THostileSetup& s) { MakeLink(s.Victim(), s.system + "/midas.dll"); },
        TEnd::completes, "", nullptr},
-      {"DanglingLinkAtTheDatabase", 0,
-       [](THostileSetup& s) { MakeLink(s.Outside() + "/absent.mdb", Db(s)); }, TEnd::completes, "", nullptr},
+      {"DanglingLinkAtTheDatabase", 0, [](THostileSetup& s) { MakeLink(s.Outside() + "/absent.mdb", Db(s)); },
+       TEnd::completes, "", nullptr},
       {"LinkAtTheDatabaseToAFile", 0, [](THostileSetup& s) { MakeLink(s.Victim(), Db(s)); }, TEnd::stops,
        "Warning", Text(kDataFileExists)},
       {"LinkAtTheBackup", 1, [](THostileSetup& s) { MakeLink(s.Victim(), s.install + "/ZEB.BKP"); },
@@ -240,10 +250,12 @@ std::vector<THostileRow> Rows() {
        },
        TEnd::completes, "", nullptr},
       // Staging folders planted, shared or someone else's.
-      {"LinkAtTheProductStaging", 1, [](THostileSetup& s) { MakeLink(s.VictimFolder(), s.temp + "/InstZEB"); },
-       TEnd::stops, "Error", StagingRefused("InstZEB", "é um link simbólico"), true},
-      {"LinkAtTheRuntimeStaging", 0, [](THostileSetup& s) { MakeLink(s.VictimFolder(), s.temp + "/InstADO"); },
-       TEnd::stops, "Error", StagingRefused("InstADO", "é um link simbólico")},
+      {"LinkAtTheProductStaging", 1,
+       [](THostileSetup& s) { MakeLink(s.VictimFolder(), s.temp + "/InstZEB"); }, TEnd::stops, "Error",
+       StagingRefused("InstZEB", "é um link simbólico"), true},
+      {"LinkAtTheRuntimeStaging", 0,
+       [](THostileSetup& s) { MakeLink(s.VictimFolder(), s.temp + "/InstADO"); }, TEnd::stops, "Error",
+       StagingRefused("InstADO", "é um link simbólico")},
       {"ProductStagingOfAnotherUser", 1,
        [](THostileSetup& s) {
          ASSERT_EQ(mkdir((s.temp + "/InstZEB").c_str(), 0700), 0);
@@ -263,8 +275,9 @@ std::vector<THostileRow> Rows() {
          ASSERT_EQ(chmod((s.temp + "/InstADO").c_str(), 0770), 0);
        },
        TEnd::stops, "Error", StagingRefused("InstADO", "pode ser alterada por outros usuários")},
-      {"FileAtTheProductStagingName", 1, [](THostileSetup& s) { WriteFile(s.temp + "/InstZEB", "not a folder"); },
-       TEnd::stops, "Error", Text("Diretório temporário de instalação não põde ser criado!")},
+      {"FileAtTheProductStagingName", 1,
+       [](THostileSetup& s) { WriteFile(s.temp + "/InstZEB", "not a folder"); }, TEnd::stops, "Error",
+       Text("Diretório temporário de instalação não põde ser criado!")},
   };
 }
 
@@ -342,8 +355,8 @@ TEST_P(HostileInputUnattendedTest, EndsWithItsMessageAndLosesNothing) {
   Prepare();
   const DialogRecord end = ExpectedEnd();
 
-  const TProgramRun run =
-      RunInstaller(UnattendedArguments(GetParam().installType, setup_.install), media_, setup_.temp, setup_.system);
+  const TProgramRun run = RunInstaller(UnattendedArguments(GetParam().installType, setup_.install), media_,
+                                       setup_.temp, setup_.system);
 
   EXPECT_EQ(run.exitCode, GetParam().end == TEnd::completes ? 0 : 1);
   EXPECT_NE(run.err.find(PrintedDialog(end.kind, end.text) + "\n"), std::string::npos) << run.err;

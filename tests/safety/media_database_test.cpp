@@ -44,8 +44,8 @@ class MediaDatabaseTest : public InstallTest, public ::testing::WithParamInterfa
   }
 
   void ExpectTheMessage(const std::string& text) const {
-    const std::string start = "O banco de dados da mídia, " + media_ + "/ZEB.md_, não pôde ser aberto (" +
-                              GetParam().reason;
+    const std::string start =
+        "O banco de dados da mídia, " + media_ + "/ZEB.md_, não pôde ser aberto (" + GetParam().reason;
     EXPECT_EQ(text.substr(0, start.size()), start) << text;
     EXPECT_NE(text.find(").\rNada foi instalado."), std::string::npos) << text;
   }
@@ -72,7 +72,8 @@ TEST_P(MediaDatabaseTest, StopsNamingTheMediaFileAndInstallsNothing) {
 }
 
 TEST_P(MediaDatabaseTest, UnattendedExitsWithOne) {
-  const TProgramRun run = RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
+  const TProgramRun run =
+      RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
 
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("Error: O banco de dados da mídia, " + media_ + "/ZEB.md_"), std::string::npos)

@@ -52,8 +52,9 @@ TEST_F(PasswordLogTest, NoRunShowsThePassword) {
   application.waitForFinished();
 
   const std::string log = ContentOf(log_);
-  for (const char* logged : {"database opened: ", "Password=\"***\"", "database not opened: ", "media database not usable: ",
-                             "já está em uso por outro processo", "file is encrypted or is not a database"}) {
+  for (const char* logged :
+       {"database opened: ", "Password=\"***\"", "database not opened: ", "media database not usable: ",
+        "já está em uso por outro processo", "file is encrypted or is not a database"}) {
     EXPECT_NE(log.find(logged), std::string::npos) << logged;
   }
   EXPECT_EQ(log.find(kAppDbPassword), std::string::npos) << log;

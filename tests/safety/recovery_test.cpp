@@ -94,7 +94,8 @@ TEST_F(RecoveryTest, NewInstallationPutsTheBackupBackAndDeclines) {
   PressInstall();
 
   EXPECT_EQ(dialogs_->Shown(),
-            (std::vector<DialogRecord>{Confirmation(), Restored(),
+            (std::vector<DialogRecord>{Confirmation(),
+                                       Restored(),
                                        {"Warning",
                                         "Existe um arquivo de dados na pasta de instalação.\rUtilize a "
                                         "opção de instalação \"Atualização\".",
@@ -124,8 +125,7 @@ TEST_P(LoneBackupTest, StaysExactlyAsItIs) {
 
   PressInstall();
 
-  const DialogRecord end =
-      row.warning == nullptr ? Completion() : DialogRecord{"Warning", row.warning, mbOK};
+  const DialogRecord end = row.warning == nullptr ? Completion() : DialogRecord{"Warning", row.warning, mbOK};
   EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{Confirmation(), end}));
   EXPECT_EQ(ContentOf(Installed("ZEB.BKP")), backup);
   EXPECT_EQ(FolderEntries(), row.entries);

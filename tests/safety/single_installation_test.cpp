@@ -54,7 +54,8 @@ TEST_F(SingleInstallationTest, TheWizardSaysSoAndEnds) {
   EXPECT_EQ(RefuseSecondInstallation(second, Temp(), wizard), 0);
 
   EXPECT_EQ(dialogs_->Shown(), (std::vector<DialogRecord>{{"Error", kInstallationRunningText, mbOK}}));
-  EXPECT_NE(ContentOf(log).find("InstalaZEB not started: another installation is running"), std::string::npos);
+  EXPECT_NE(ContentOf(log).find("InstalaZEB not started: another installation is running"),
+            std::string::npos);
 }
 
 // The first installer sits on its first page; a second one started meanwhile
@@ -70,7 +71,8 @@ TEST_F(SingleInstallationTest, ASecondInstallerIsRefusedWhileTheFirstRuns) {
               {QString::fromStdString("--log=" + log)});
   ASSERT_TRUE(WizardShownSoon(log));
 
-  const TProgramRun refused = RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
+  const TProgramRun refused =
+      RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
 
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find(PrintedDialog("Error", kInstallationRunningText) + "\n"), std::string::npos)
@@ -80,7 +82,8 @@ TEST_F(SingleInstallationTest, ASecondInstallerIsRefusedWhileTheFirstRuns) {
 
   first.kill();
   first.waitForFinished();
-  const TProgramRun next = RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
+  const TProgramRun next =
+      RunInstaller(UnattendedArguments(0, installFolder_), media_, tempFolder_, systemFolder_);
   EXPECT_EQ(next.exitCode, 0) << next.err;
 }
 

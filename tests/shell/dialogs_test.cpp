@@ -69,13 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{TMsgDlgType::mtError, mbOK, "Error", QMessageBox::Critical, {"OK"}, mrOk, mrOk},
         BoxCase{TMsgDlgType::mtWarning, mbOK, "Warning", QMessageBox::Warning, {"OK"}, mrOk, mrOk},
-        BoxCase{TMsgDlgType::mtInformation,
-                mbOK,
-                "Information",
-                QMessageBox::Information,
-                {"OK"},
-                mrOk,
-                mrOk},
+        BoxCase{
+            TMsgDlgType::mtInformation, mbOK, "Information", QMessageBox::Information, {"OK"}, mrOk, mrOk},
         BoxCase{TMsgDlgType::mtConfirmation,
                 mbYes | mbNo,
                 "Confirm",
@@ -96,8 +91,8 @@ TEST(DialogResponder, AnswersInsteadOfTheBoxAndSeesKindTextAndButtons) {
   dialogs.Answer(mrNo).Answer(mrOk);
   EXPECT_EQ(MessageDlg("Continua?", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrNo);
   ShowMessage("texto");
-  EXPECT_EQ(dialogs.Shown(), (std::vector<DialogRecord>{{"Confirm", "Continua?", mbYes | mbNo},
-                                                        {"Message", "texto", mbOK}}));
+  EXPECT_EQ(dialogs.Shown(),
+            (std::vector<DialogRecord>{{"Confirm", "Continua?", mbYes | mbNo}, {"Message", "texto", mbOK}}));
 }
 
 }  // namespace

@@ -63,11 +63,11 @@ TEST_P(FolderCreationTest, ShowsPage3FirstThenLooksAtTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, FolderCreationTest,
-    ::testing::Values(
-        FolderCase{"Exists", "existing", nullptr, false, true},
-        FolderCase{"ThreeLevelsMissing", "existing/a/b/c", nullptr, false, true},
-        FolderCase{"FileInTheWay", "blocker/sub", "Diretório não pôde ser criado!", true, false},
-        FolderCase{"FileOfThatName", "blocker", "Diretório não pôde ser criado!", true, false}),
+    ::testing::Values(FolderCase{"Exists", "existing", nullptr, false, true},
+                      FolderCase{"ThreeLevelsMissing", "existing/a/b/c", nullptr, false, true},
+                      FolderCase{"FileInTheWay", "blocker/sub", "Diretório não pôde ser criado!", true,
+                                 false},
+                      FolderCase{"FileOfThatName", "blocker", "Diretório não pôde ser criado!", true, false}),
     [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FolderCreationTest, ExistingFolderIsLeftUntouched) {

@@ -48,17 +48,17 @@ const std::vector<std::string> kDisk2Files{"disk.2", "ZEB.ex_"};
 
 INSTANTIATE_TEST_SUITE_P(
     Media, MediaCheckTest,
-    ::testing::Values(
-        MediaCase{"Complete", {"disk.1", "ZEB.md_", "disk.2", "ZEB.ex_"}, {}, nullptr},
-        MediaCase{"OtherLetterCase", {"DISK.1", "zeb.MD_", "Disk.2", "zeb.ex_"}, {}, nullptr},
-        MediaCase{"Empty", {}, {}, kDisk1},
-        MediaCase{"Disk1MarkerMissing", {"ZEB.md_", "disk.2", "ZEB.ex_"}, {}, kDisk1},
-        MediaCase{"Disk1SecondFileMissing", {"disk.1", "disk.2", "ZEB.ex_"}, {}, kDisk1},
-        MediaCase{"Disk1MarkerIsAFolder", {"ZEB.md_", "disk.2", "ZEB.ex_"}, {"disk.1"}, kDisk1},
-        MediaCase{"Disk2MarkerMissing", {"disk.1", "ZEB.md_", "ZEB.ex_"}, {}, kDisk2},
-        MediaCase{"Disk2SecondFileMissing", {"disk.1", "ZEB.md_", "disk.2"}, {}, kDisk2},
-        MediaCase{"Disk2SecondFileIsAFolder", {"disk.1", "ZEB.md_", "disk.2"}, {"ZEB.ex_"}, kDisk2},
-        MediaCase{"OnlyDisk2", kDisk2Files, {}, kDisk1}),
+    ::testing::Values(MediaCase{"Complete", {"disk.1", "ZEB.md_", "disk.2", "ZEB.ex_"}, {}, nullptr},
+                      MediaCase{"OtherLetterCase", {"DISK.1", "zeb.MD_", "Disk.2", "zeb.ex_"}, {}, nullptr},
+                      MediaCase{"Empty", {}, {}, kDisk1},
+                      MediaCase{"Disk1MarkerMissing", {"ZEB.md_", "disk.2", "ZEB.ex_"}, {}, kDisk1},
+                      MediaCase{"Disk1SecondFileMissing", {"disk.1", "disk.2", "ZEB.ex_"}, {}, kDisk1},
+                      MediaCase{"Disk1MarkerIsAFolder", {"ZEB.md_", "disk.2", "ZEB.ex_"}, {"disk.1"}, kDisk1},
+                      MediaCase{"Disk2MarkerMissing", {"disk.1", "ZEB.md_", "ZEB.ex_"}, {}, kDisk2},
+                      MediaCase{"Disk2SecondFileMissing", {"disk.1", "ZEB.md_", "disk.2"}, {}, kDisk2},
+                      MediaCase{
+                          "Disk2SecondFileIsAFolder", {"disk.1", "ZEB.md_", "disk.2"}, {"ZEB.ex_"}, kDisk2},
+                      MediaCase{"OnlyDisk2", kDisk2Files, {}, kDisk1}),
     [](const ::testing::TestParamInfo<MediaCase>& row) { return std::string(row.param.name); });
 
 TEST_F(WizardTest, EveryPressReadsTheSourceFolderAgain) {
@@ -76,8 +76,7 @@ TEST_F(WizardTest, EveryPressReadsTheSourceFolderAgain) {
 
   form_->BitBtn3->click();
 
-  EXPECT_EQ(InstallState.SourceFolder,
-            QFileInfo(otherMedia.path()).canonicalFilePath().toStdString());
+  EXPECT_EQ(InstallState.SourceFolder, QFileInfo(otherMedia.path()).canonicalFilePath().toStdString());
   EXPECT_TRUE(dialogs_->Shown().empty());
 }
 

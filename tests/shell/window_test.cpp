@@ -68,8 +68,8 @@ TEST_P(PageKeyTest, OnlyTheWizardsButtonsChangeThePage) {
     }
   }
   for (const int delta : {120, -120}) {
-    QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(form_->pgcInstala->tabBar(), &wheel);
     EXPECT_EQ(form_->pgcInstala->currentIndex(), page);
   }
@@ -84,8 +84,7 @@ struct CloseCase {
   TModalResult answer;
 };
 
-class WindowManagerCloseTest : public WindowTest,
-                               public ::testing::WithParamInterface<CloseCase> {};
+class WindowManagerCloseTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(WindowManagerCloseTest, AsksAsCancelarDoes) {
   const CloseCase c = GetParam();
@@ -105,9 +104,8 @@ TEST_P(WindowManagerCloseTest, AsksAsCancelarDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, WindowManagerCloseTest,
-                         ::testing::Values(CloseCase{0, mrYes}, CloseCase{0, mrNo},
-                                           CloseCase{1, mrYes}, CloseCase{1, mrNo},
-                                           CloseCase{2, mrYes}, CloseCase{2, mrNo}));
+                         ::testing::Values(CloseCase{0, mrYes}, CloseCase{0, mrNo}, CloseCase{1, mrYes},
+                                           CloseCase{1, mrNo}, CloseCase{2, mrYes}, CloseCase{2, mrNo}));
 
 TEST_F(WindowTest, TheWizardsOwnCloseAsksNothing) {
   dialogs_->Answer(mrOk);
@@ -137,8 +135,7 @@ QStringList FolderBrowserButtons(TDirectoryEdit* edit) {
   QObject::connect(&poll, &QTimer::timeout, [&texts] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) return;
-    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
-      texts << button->text();
+    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) texts << button->text();
     dialog->reject();
   });
   poll.start(10);

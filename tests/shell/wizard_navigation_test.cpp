@@ -44,10 +44,8 @@ TEST_P(CancelTest, AsksAndEndsOnlyOnYes) {
   ASSERT_EQ(CurrentPage(), Page(c.page));
   dialogs_->Answer(c.answer);
 
-  if (c.way == CancelWay::Button)
-    form_->CancelButton()->click();
-  else
-    QTest::keyClick(form_->focusWidget() ? form_->focusWidget() : form_.get(), Qt::Key_Escape);
+  if (c.way == CancelWay::Button) form_->CancelButton()->click();
+  else QTest::keyClick(form_->focusWidget() ? form_->focusWidget() : form_.get(), Qt::Key_Escape);
 
   EXPECT_EQ(dialogs_->Shown(), std::vector<DialogRecord>{kCancelQuestion});
   EXPECT_EQ(Ended(), c.answer == mrYes);
@@ -58,13 +56,12 @@ TEST_P(CancelTest, AsksAndEndsOnlyOnYes) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPage, CancelTest,
-    ::testing::Values(
-        CancelCase{0, CancelWay::Button, mrYes}, CancelCase{0, CancelWay::Button, mrNo},
-        CancelCase{0, CancelWay::EscapeKey, mrYes}, CancelCase{0, CancelWay::EscapeKey, mrNo},
-        CancelCase{1, CancelWay::Button, mrYes}, CancelCase{1, CancelWay::Button, mrNo},
-        CancelCase{1, CancelWay::EscapeKey, mrYes}, CancelCase{1, CancelWay::EscapeKey, mrNo},
-        CancelCase{2, CancelWay::Button, mrYes}, CancelCase{2, CancelWay::Button, mrNo},
-        CancelCase{2, CancelWay::EscapeKey, mrYes}, CancelCase{2, CancelWay::EscapeKey, mrNo}));
+    ::testing::Values(CancelCase{0, CancelWay::Button, mrYes}, CancelCase{0, CancelWay::Button, mrNo},
+                      CancelCase{0, CancelWay::EscapeKey, mrYes}, CancelCase{0, CancelWay::EscapeKey, mrNo},
+                      CancelCase{1, CancelWay::Button, mrYes}, CancelCase{1, CancelWay::Button, mrNo},
+                      CancelCase{1, CancelWay::EscapeKey, mrYes}, CancelCase{1, CancelWay::EscapeKey, mrNo},
+                      CancelCase{2, CancelWay::Button, mrYes}, CancelCase{2, CancelWay::Button, mrNo},
+                      CancelCase{2, CancelWay::EscapeKey, mrYes}, CancelCase{2, CancelWay::EscapeKey, mrNo}));
 
 TEST_F(WizardNavigationTest, ContinuarLeadsThroughThePagesWithoutDialogs) {
   form_->BitBtn3->click();

@@ -67,15 +67,13 @@ TEST_F(WizardStartTest, WindowIsFixedSilverWithoutTitleBarButtons) {
 
 TEST_F(WizardStartTest, FirstPageShowsAndNoTabIsVisible) {
   EXPECT_EQ(CurrentPage(), form_->tbsInicio);
-  for (int i = 0; i < form_->pgcInstala->count(); ++i)
-    EXPECT_FALSE(form_->pgcInstala->isTabVisible(i));
+  for (int i = 0; i < form_->pgcInstala->count(); ++i) EXPECT_FALSE(form_->pgcInstala->isTabVisible(i));
   EXPECT_EQ(form_->pgcInstala->tabPosition(), QTabWidget::South);
   EXPECT_EQ(form_->pgcInstala->geometry(), form_->rect());
 }
 
 TEST_F(WizardStartTest, VersionLabelsShowTheBareVersion) {
-  for (QLabel* label : {form_->Label10, form_->Label11, form_->Label13})
-    EXPECT_EQ(label->text(), "3.1.5");
+  for (QLabel* label : {form_->Label10, form_->Label11, form_->Label13}) EXPECT_EQ(label->text(), "3.1.5");
 }
 
 TEST_F(WizardStartTest, HiddenAtStart) {
@@ -90,8 +88,7 @@ TEST_F(WizardStartTest, ChoicesStartWithNewInstallationAndDefaultFolder) {
   EXPECT_EQ(form_->InstallType(), 0);
   EXPECT_EQ(form_->InstallFolderText(), wizard_layout::DefaultInstallFolder());
   EXPECT_EQ(form_->diredInstZEB->InitialDir, wizard_layout::DefaultBrowseFolder());
-  const std::string products =
-      geteuid() == 0 ? "/opt" : QDir::homePath().toStdString() + "/.local/opt";
+  const std::string products = geteuid() == 0 ? "/opt" : QDir::homePath().toStdString() + "/.local/opt";
   EXPECT_EQ(form_->InstallFolderText(), products + "/Orvane/ZEB");
   EXPECT_EQ(form_->diredInstZEB->InitialDir, products + "/Orvane/Kelmo/");
 }
@@ -111,8 +108,7 @@ struct Placed {
 };
 
 TEST_F(WizardStartTest, ControlsStandWhereTheyBelongWithTheirTexts) {
-  const QString heading[] = {"ZEB", "Zebrano", "3.1.5",
-                             QString::fromUtf8("Programa de Instalação")};
+  const QString heading[] = {"ZEB", "Zebrano", "3.1.5", QString::fromUtf8("Programa de Instalação")};
   const Placed rows[] = {
       {"Label6", form_->Label6, heading[0], {16, 56, 0, 0}},
       {"Label5", form_->Label5, heading[1], {16, 105, 0, 0}},
@@ -132,19 +128,13 @@ TEST_F(WizardStartTest, ControlsStandWhereTheyBelongWithTheirTexts) {
       {"tpinstal", form_->tpinstal, QString::fromUtf8("Tipo de Instalação"), {16, 232, 361, 69}},
       {"BitBtn3", form_->BitBtn3, "Continuar", {384, 320, 89, 29}},
       {"BitBtn1", form_->BitBtn1, "Cancelar", {488, 320, 89, 29}},
-      {"GroupBox1",
-       form_->GroupBox1,
-       QString::fromUtf8("Diretório de Instalação"),
-       {16, 232, 381, 57}},
+      {"GroupBox1", form_->GroupBox1, QString::fromUtf8("Diretório de Instalação"), {16, 232, 381, 57}},
       {"diredInstZEB", form_->diredInstZEB, "", {8, 24, 361, 21}},
       {"BitBtn8", form_->BitBtn8, "Voltar", {280, 320, 89, 29}},
       {"BitBtn4", form_->BitBtn4, "Continuar", {384, 320, 89, 29}},
       {"BitBtn2", form_->BitBtn2, "Cancelar", {488, 320, 89, 29}},
       {"anmIntala", form_->anmIntala, "", {160, 208, 272, 60}},
-      {"lblMsgInstala",
-       form_->lblMsgInstala,
-       "Instalando o sistema, aguarde ...",
-       {160, 272, 0, 0}},
+      {"lblMsgInstala", form_->lblMsgInstala, "Instalando o sistema, aguarde ...", {160, 272, 0, 0}},
       {"BitBtn7", form_->BitBtn7, "Voltar", {280, 320, 89, 29}},
       {"BitBtn6", form_->BitBtn6, "Instalar", {384, 320, 89, 29}},
       {"BitBtn5", form_->BitBtn5, "Cancelar", {488, 320, 89, 29}},

@@ -6,8 +6,7 @@
 #include <utility>
 
 ScriptedDialogs::ScriptedDialogs()
-    : previous_(
-          SetDialogResponder([this](const DialogRecord& dialog) { return Respond(dialog); })) {}
+    : previous_(SetDialogResponder([this](const DialogRecord& dialog) { return Respond(dialog); })) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
   SetDialogResponder(std::move(previous_));

@@ -49,7 +49,8 @@ TEST_F(DatabaseCopyCheckTest, RefusesACopyWithOneFlippedByteThatTheQuickCheckPas
 TEST_F(DatabaseCopyCheckTest, RefusesACopyThatCannotBeRead) {
   const std::string staged = Root() + "/staged.mdb";
   CreateDatabase(staged, "CREATE TABLE Kept (y);");
-  EXPECT_EQ(DatabaseCopyProblem(staged, Root() + "/missing.mdb"), "não foi possível ler " + Root() + "/missing.mdb");
+  EXPECT_EQ(DatabaseCopyProblem(staged, Root() + "/missing.mdb"),
+            "não foi possível ler " + Root() + "/missing.mdb");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ class CompleteExpenseItemsTest : public UpdateTest {
     for (int code : c.afterwards) {
       const bool kept = std::ranges::find(c.existing, code) != c.existing.end();
       rows.push_back(c.registration + "|" + DateText(c.start) + "|" + std::to_string(10 + i) + "|" +
-                     std::to_string(20 + i) +
-                     "|" + std::to_string(code) + (kept ? "|9.5|9.5|1.5|1.5|existente" : "|0|0|0|0|"));
+                     std::to_string(20 + i) + "|" + std::to_string(code) +
+                     (kept ? "|9.5|9.5|1.5|1.5|existente" : "|0|0|0|0|"));
     }
     return rows;
   }

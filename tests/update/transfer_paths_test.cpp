@@ -84,7 +84,8 @@ const std::string kOlderReadjustments = Rebuilt(
     "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE, PC_REAJUSTE");
 
 const std::string kItemColumns =
-    "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE, CD_ITEM_DESP_ASST, VL_FRANQUIA_ITEM,"
+    "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE, CD_ITEM_DESP_ASST, "
+    "VL_FRANQUIA_ITEM,"
     " PC_FRANQUIA_ITEM, TX_OBSERVACAO";
 const std::string kItemKey =
     "NR_REGS_OPER VARCHAR(20) NOT NULL, DT_INIC_VIGN DATETIME NOT NULL, SEQ_COMUNICADO INTEGER NOT NULL,"
@@ -93,8 +94,8 @@ const std::string kItemKey =
 
 struct TInstalledVariant {
   const char* name;
-  std::string sql;   // run on the installed database after kRows
-  bool allAsSet;     // every table can go as one statement
+  std::string sql;  // run on the installed database after kRows
+  bool allAsSet;    // every table can go as one statement
 };
 
 void PrintTo(const TInstalledVariant& variant, std::ostream* out) { *out << variant.name; }
@@ -108,64 +109,80 @@ std::vector<TInstalledVariant> Variants() {
       {"InstalledVersionNull", "UPDATE TA_SISTEMA SET DE_VERSAO_SISTEMA = NULL", true},
       {"SystemTableWithoutRows", "DELETE FROM TA_SISTEMA", true},
       {"CommuniquesWithoutStamps",
-       Rebuilt("TB_COMUNICADO",
-               "NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME, SEQ_COMUNICADO INTEGER, DT_COMUNICADO DATETIME,"
-               " IN_TRANSMITIDO BOOLEAN",
-               "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO, IN_TRANSMITIDO"),
+       Rebuilt(
+           "TB_COMUNICADO",
+           "NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME, SEQ_COMUNICADO INTEGER, DT_COMUNICADO DATETIME,"
+           " IN_TRANSMITIDO BOOLEAN",
+           "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO, IN_TRANSMITIDO"),
        true},
       {"ReadjustmentsOfAnOlderDatabase", kOlderReadjustments, true},
       {"ItemsOfAnOlderDatabase",
-       Rebuilt("TB_ITEM_DESP_REAJUSTE", kItemKey + ", PRIMARY KEY (" +
-                                            "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
-                                            " CD_ITEM_DESP_ASST)",
+       Rebuilt("TB_ITEM_DESP_REAJUSTE",
+               kItemKey + ", PRIMARY KEY (" +
+                   "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, SEQ_PLANO, SEQ_REAJUSTE,"
+                   " CD_ITEM_DESP_ASST)",
                kItemColumns),
        true},
       {"ItemsOfAnOperatorInOtherLetterCase",
-       "UPDATE TB_ITEM_DESP_REAJUSTE SET NR_REGS_OPER = lower(NR_REGS_OPER) WHERE NR_REGS_OPER LIKE 'ANS%'", true},
+       "UPDATE TB_ITEM_DESP_REAJUSTE SET NR_REGS_OPER = lower(NR_REGS_OPER) WHERE NR_REGS_OPER LIKE 'ANS%'",
+       true},
       {"UnreadableStampNotTransmitted",
        "UPDATE TB_COMUNICADO SET VERSAO_ZEB = '3.1.x', IN_TRANSMITIDO = 0 WHERE rowid = 9", true},
-      {"CurrencyWithFourDecimals", "UPDATE TB_ITEM_DESP_REAJUSTE SET VL_FRANQUIA_ITEM = 123.4567 WHERE rowid % 3 = 0",
+      {"CurrencyWithFourDecimals",
+       "UPDATE TB_ITEM_DESP_REAJUSTE SET VL_FRANQUIA_ITEM = 123.4567 WHERE rowid % 3 = 0", true},
+      {"DateOfAnEarlyYear", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '0999-12-31 23:59:59' WHERE rowid = 3",
        true},
-      {"DateOfAnEarlyYear", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '0999-12-31 23:59:59' WHERE rowid = 3", true},
       // Values the row-by-row way converts, rounds or refuses.
-      {"DateWithALetterT", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-28T10:00:00' WHERE rowid = 5", false},
-      {"DatesWithoutTime", "UPDATE TB_ITEM_DESP_REAJUSTE SET DT_INIC_VIGN = substr(DT_INIC_VIGN, 1, 10)"
-                           " WHERE rowid % 5 = 0", false},
-      {"DateNotOnTheCalendar", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-30 00:00:00' WHERE rowid = 4",
+      {"DateWithALetterT", "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-28T10:00:00' WHERE rowid = 5",
        false},
-      {"CurrencyWithMoreDecimals", "UPDATE TB_ITEM_DESP_REAJUSTE SET VL_FRANQUIA_ITEM = 1.23456789"
-                                   " WHERE rowid % 40 = 0", false},
+      {"DatesWithoutTime",
+       "UPDATE TB_ITEM_DESP_REAJUSTE SET DT_INIC_VIGN = substr(DT_INIC_VIGN, 1, 10)"
+       " WHERE rowid % 5 = 0",
+       false},
+      {"DateNotOnTheCalendar",
+       "UPDATE TB_COMUNICADO SET DT_COMUNICADO = '2006-02-30 00:00:00' WHERE rowid = 4", false},
+      {"CurrencyWithMoreDecimals",
+       "UPDATE TB_ITEM_DESP_REAJUSTE SET VL_FRANQUIA_ITEM = 1.23456789"
+       " WHERE rowid % 40 = 0",
+       false},
       {"TransmittedAsLetter", "UPDATE TB_COMUNICADO SET IN_TRANSMITIDO = 'S' WHERE rowid % 3 = 0", false},
       {"TransmittedAsMinusOne", "UPDATE TB_COMUNICADO SET IN_TRANSMITIDO = -1 WHERE rowid % 3 = 0", false},
       {"NumberInATextColumn", "UPDATE TB_PLANO_REAJUSTE SET DE_PLANO = 12.5 WHERE rowid % 4 = 0", true},
       {"NumbersInAMemoColumn",
        Rebuilt("TB_ITEM_DESP_REAJUSTE", kItemKey, kItemColumns) +
-           "UPDATE TB_ITEM_DESP_REAJUSTE SET TX_OBSERVACAO = CASE rowid % 3 WHEN 0 THEN '00123' WHEN 1 THEN '1.50'"
+           "UPDATE TB_ITEM_DESP_REAJUSTE SET TX_OBSERVACAO = CASE rowid % 3 WHEN 0 THEN '00123' WHEN 1 THEN "
+           "'1.50'"
            " ELSE '1e300' END WHERE rowid % 7 = 0",
        false},
       {"TextInAnIntegerColumn", "UPDATE TB_PLANO_REAJUSTE SET SEQ_PLANO = 'dois' WHERE SEQ_PLANO = 2", false},
-      {"FractionInAnIntegerColumn", "UPDATE TB_REAJUSTE SET CD_MOTIVO_REAJUSTE = 2.5 WHERE rowid = 30", false},
+      {"FractionInAnIntegerColumn", "UPDATE TB_REAJUSTE SET CD_MOTIVO_REAJUSTE = 2.5 WHERE rowid = 30",
+       false},
       {"ColumnTheNewDatabaseLacks",
        "ALTER TABLE TB_OPERADORA ADD COLUMN DE_APELIDO VARCHAR(20); UPDATE TB_OPERADORA SET DE_APELIDO = 'a'"
        " WHERE rowid = 2",
        false},
-      {"EmptyColumnTheNewDatabaseLacks", "ALTER TABLE TB_ITEM_DESP_REAJUSTE ADD COLUMN DE_X VARCHAR(5)", false},
+      {"EmptyColumnTheNewDatabaseLacks", "ALTER TABLE TB_ITEM_DESP_REAJUSTE ADD COLUMN DE_X VARCHAR(5)",
+       false},
       {"UnreadableStampTransmitted",
        "UPDATE TB_COMUNICADO SET VERSAO_ZEB = '3.1.x', IN_TRANSMITIDO = 1 WHERE rowid = 9", false},
       {"NoSystemTable", "DROP TABLE TA_SISTEMA", false},
-      {"HugeInstalledVersion", "UPDATE TA_SISTEMA SET DE_VERSAO_SISTEMA = '" + std::string(4000, '2') + "'", false},
+      {"HugeInstalledVersion", "UPDATE TA_SISTEMA SET DE_VERSAO_SISTEMA = '" + std::string(4000, '2') + "'",
+       false},
       {"CommuniquesWithoutTransmission",
-       Rebuilt("TB_COMUNICADO",
-               "NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME, SEQ_COMUNICADO INTEGER, DT_COMUNICADO DATETIME,"
-               " VERSAO_ZEB VARCHAR(20)",
-               "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO, VERSAO_ZEB"),
+       Rebuilt(
+           "TB_COMUNICADO",
+           "NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME, SEQ_COMUNICADO INTEGER, DT_COMUNICADO DATETIME,"
+           " VERSAO_ZEB VARCHAR(20)",
+           "NR_REGS_OPER, DT_INIC_VIGN, SEQ_COMUNICADO, DT_COMUNICADO, VERSAO_ZEB"),
        false},
       {"RepeatedItem",
-       Rebuilt("TB_ITEM_DESP_REAJUSTE", kItemKey, kItemColumns) + "INSERT INTO TB_ITEM_DESP_REAJUSTE SELECT * FROM"
-                                                                  " TB_ITEM_DESP_REAJUSTE WHERE rowid = 100",
+       Rebuilt("TB_ITEM_DESP_REAJUSTE", kItemKey, kItemColumns) +
+           "INSERT INTO TB_ITEM_DESP_REAJUSTE SELECT * FROM"
+           " TB_ITEM_DESP_REAJUSTE WHERE rowid = 100",
        false},
       {"ReadjustmentOfAPlanInOtherLetterCase",
-       "UPDATE TB_REAJUSTE SET NR_REGS_OPER = lower(NR_REGS_OPER) WHERE NR_REGS_OPER LIKE 'ANS%' AND rowid % 2 = 0",
+       "UPDATE TB_REAJUSTE SET NR_REGS_OPER = lower(NR_REGS_OPER) WHERE NR_REGS_OPER LIKE 'ANS%' AND rowid % "
+       "2 = 0",
        true},
   };
 }
@@ -183,7 +200,8 @@ std::string StoredValue(sqlite3_stmt* stmt, int column) {
       return "n";
     default: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-      return "t" + std::string(bytes == nullptr ? "" : bytes, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+      return "t" + std::string(bytes == nullptr ? "" : bytes,
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
     }
   }
 }
@@ -260,7 +278,8 @@ class TransferPathsTest : public UpdateTest, public ::testing::WithParamInterfac
 
 TEST_P(TransferPathsTest, BothWaysGiveTheSameDatabaseAndTheSameError) {
   const TInstalledVariant& variant = GetParam();
-  WriteInstalledDatabase(ReadBytes(std::string(ZEB_SOURCE_DIR) + "/db/schema.sql") + kRows + variant.sql + ";");
+  WriteInstalledDatabase(ReadBytes(std::string(ZEB_SOURCE_DIR) + "/db/schema.sql") + kRows + variant.sql +
+                         ";");
   const TOutcome rows = Run(false);
   const TOutcome set = Run(true);
 

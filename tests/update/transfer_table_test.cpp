@@ -190,7 +190,7 @@ TEST_F(TransferTableTest, ExpenseItemsOfStampedComunicadosKeepTheSetAndTheirAmou
 // although the registrations differ in letter case.
 TEST_F(TransferTableTest, AmountsArriveWithFourDecimals) {
   struct Row {
-    std::string stored;  // VL_FRANQUIA_ITEM in the installed database
+    std::string stored;   // VL_FRANQUIA_ITEM in the installed database
     std::string written;  // VL_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, the percentage, or the error
   };
   const Row rows[] = {
@@ -207,7 +207,8 @@ TEST_F(TransferTableTest, AmountsArriveWithFourDecimals) {
     StageNewDatabase();
     WriteInstalledDatabase(
         kSistemaTable + "INSERT INTO TA_SISTEMA VALUES ('3.0.0', '3.0.2');" + "CREATE TABLE TB_COMUNICADO (" +
-        kComunicadoColumns + ", VERSAO_ZEB VARCHAR(20));" + "INSERT INTO TB_COMUNICADO VALUES ('op', '2006-03-01 00:00:00', 1, 1, '3.0.0');"
+        kComunicadoColumns + ", VERSAO_ZEB VARCHAR(20));" +
+        "INSERT INTO TB_COMUNICADO VALUES ('op', '2006-03-01 00:00:00', 1, 1, '3.0.0');"
         "CREATE TABLE TB_ITEM_DESP_REAJUSTE (NR_REGS_OPER VARCHAR(20), DT_INIC_VIGN DATETIME,"
         " SEQ_COMUNICADO INTEGER, SEQ_PLANO INTEGER, SEQ_REAJUSTE INTEGER, CD_ITEM_DESP_ASST INTEGER,"
         " VL_FRANQUIA_ITEM CURRENCY, PC_FRANQUIA_ITEM DOUBLE);"
@@ -218,7 +219,8 @@ TEST_F(TransferTableTest, AmountsArriveWithFourDecimals) {
     try {
       TransferTable(*ctx, "TB_ITEM_DESP_REAJUSTE", true);
       EXPECT_EQ(Rows(ctx->NewDb,
-                     "SELECT VL_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, PC_FRANQUIA_ITEM_ANTES FROM TB_ITEM_DESP_REAJUSTE"),
+                     "SELECT VL_FRANQUIA_ITEM, VL_FRANQUIA_ITEM_ANTES, PC_FRANQUIA_ITEM_ANTES FROM "
+                     "TB_ITEM_DESP_REAJUSTE"),
                 std::vector<std::string>{row.written});
     } catch (const EConvertError& e) {
       EXPECT_EQ(std::string(e.what()), row.written);
@@ -238,7 +240,8 @@ TEST_F(TransferTableTest, KeysDifferingOnlyInCaseStopTheTransferNamingTableAndFi
       TransferTable(*ctx, "TB_OPERADORA", true);
       ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()), "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (" + StagedDb() + ")");
+      EXPECT_EQ(std::string(e.what()),
+                "UNIQUE constraint failed: TB_OPERADORA.NR_REGS_OPER (" + StagedDb() + ")");
     }
   }
   EXPECT_EQ(StagedRows("SELECT NR_REGS_OPER, DE_RAZAO_SOCIAL FROM TB_OPERADORA"),

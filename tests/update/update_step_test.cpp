@@ -150,10 +150,8 @@ TEST_F(UpdateStepTest, FailedSwapPutsNothingInPlaceAndSaysWhichStep) {
     fs::remove_all(Backup());
     fs::remove(staged);
     if (!c.staged.empty()) WriteBytes(staged, c.staged);
-    if (c.backupIsAFolder)
-      fs::create_directories(Backup() + "/in-the-way");
-    else
-      WriteBytes(Backup(), "an older backup");
+    if (c.backupIsAFolder) fs::create_directories(Backup() + "/in-the-way");
+    else WriteBytes(Backup(), "an older backup");
 
     try {
       ReplaceInstalledDatabase(staged, InstallFolder());

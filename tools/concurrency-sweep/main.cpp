@@ -107,8 +107,8 @@ std::string ScenarioName(const TScenario& scenario) {
 // What the runs of one scenario came to.
 struct TTally {
   int runs = 0;
-  int saved = 0, refused = 0;                 // application
-  int secondRefused = 0, oneAfterOther = 0;   // second installer
+  int saved = 0, refused = 0;                // application
+  int secondRefused = 0, oneAfterOther = 0;  // second installer
 };
 
 class TSweep {
@@ -145,8 +145,8 @@ class TSweep {
   // time that instant.
   void Prepare() {
     fs::create_directories(work_);
-    const std::string maker = std::string(ZEB_MAKE_DEMO) + " '" + Path("media").string() +
-                              "' --old-db='" + Path("template").string() + "' > /dev/null";
+    const std::string maker = std::string(ZEB_MAKE_DEMO) + " '" + Path("media").string() + "' --old-db='" +
+                              Path("template").string() + "' > /dev/null";
     if (std::system(maker.c_str()) != 0) throw std::runtime_error("zeb-make-demo failed");
     AddUsageRows(Path("template/ZEB.mdb"), options_.operators);
     previous_ = ReadBytes(Path("template/ZEB.mdb"));
@@ -155,10 +155,11 @@ class TSweep {
     for (int run = 0; run < 3; ++run) TimeReferenceRun();
     fs::copy_file(Path("run/first.log"), Path("trace.log"), fs::copy_options::overwrite_existing);
     reference_ = ContentDigest(Installed("ZEB.mdb"));
-    std::printf("installed database: %ld readjustments, %ld expense items; one update takes %.2f s, "
-                "the database held from %.2f s\n",
-                RowCount(Path("template/ZEB.mdb"), "TB_REAJUSTE"),
-                RowCount(Path("template/ZEB.mdb"), "TB_ITEM_DESP_REAJUSTE"), duration_, held_);
+    std::printf(
+        "installed database: %ld readjustments, %ld expense items; one update takes %.2f s, "
+        "the database held from %.2f s\n",
+        RowCount(Path("template/ZEB.mdb"), "TB_REAJUSTE"),
+        RowCount(Path("template/ZEB.mdb"), "TB_ITEM_DESP_REAJUSTE"), duration_, held_);
   }
 
   // An update left alone but for a pause where it takes the database.
@@ -181,8 +182,8 @@ class TSweep {
 
   std::map<std::string, long> StepRows() const {
     std::map<std::string, long> rows;
-    for (const char* table : {"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO", "TB_REAJUSTE",
-                              "TB_ITEM_DESP_REAJUSTE"}) {
+    for (const char* table :
+         {"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO", "TB_REAJUSTE", "TB_ITEM_DESP_REAJUSTE"}) {
       rows[std::string("table transfer started: ") + table] = RowCount(Path("template/ZEB.mdb"), table);
     }
     rows["expense items completion started"] = RowCount(Path("template/ZEB.mdb"), "TB_REAJUSTE");
@@ -211,7 +212,8 @@ class TSweep {
 
   void ResetRun() {
     fs::remove_all(Path("run"));
-    for (const char* folder : {"run/inst", "run/tmp", "run/tmp2", "run/sys"}) fs::create_directories(Path(folder));
+    for (const char* folder : {"run/inst", "run/tmp", "run/tmp2", "run/sys"})
+      fs::create_directories(Path(folder));
     fs::copy_file(Path("template/ZEB.mdb"), Installed("ZEB.mdb"));
     std::ofstream(Installed("ZEB.BKP")) << "an older backup\n";
   }
@@ -270,7 +272,8 @@ class TSweep {
   }
 
   bool RefusedWithMessage(const std::string& name, int status) const {
-    return status == 1 && ReadBytes(Path("run/" + name + ".err")).find(kInstallationRunning) != std::string::npos;
+    return status == 1 &&
+           ReadBytes(Path("run/" + name + ".err")).find(kInstallationRunning) != std::string::npos;
   }
 
   // A second installer, another temporary folder, the same installation.
@@ -292,7 +295,8 @@ class TSweep {
     if (!problem.empty()) return problem;
     if (firstStatus == 0 && secondStatus == 0) return OneAfterTheOther(tally);
     const bool firstCompleted = firstStatus == 0;
-    if (!(firstCompleted ? RefusedWithMessage("second", secondStatus) : RefusedWithMessage("first", firstStatus))) {
+    if (!(firstCompleted ? RefusedWithMessage("second", secondStatus)
+                         : RefusedWithMessage("first", firstStatus))) {
       return "exit statuses " + std::to_string(firstStatus) + " and " + std::to_string(secondStatus) +
              ": not one completed and the other refused with a message";
     }
@@ -342,7 +346,8 @@ class TSweep {
                                 : WithSecondInstaller(first, scenario.frozen, tally);
     if (!why.empty()) {
       ++violations_;
-      std::printf("VIOLATION at %s (%s): %s\n", point.label.c_str(), ScenarioName(scenario).c_str(), why.c_str());
+      std::printf("VIOLATION at %s (%s): %s\n", point.label.c_str(), ScenarioName(scenario).c_str(),
+                  why.c_str());
     } else if (options_.verbose) {
       std::printf("ok: %s (%s)\n", point.label.c_str(), ScenarioName(scenario).c_str());
     }
@@ -352,10 +357,11 @@ class TSweep {
   int Report(const std::vector<TKillPoint>& plan) const {
     std::map<TKillPoint::TKind, int> planned;
     for (const TKillPoint& point : plan) ++planned[point.kind];
-    std::printf("instants: %zu (at logged events %d, inside steps %d, timed %d), reached %zu; runs: %d; "
-                "not reached %d\n",
-                plan.size(), planned[TKillPoint::TKind::event], planned[TKillPoint::TKind::inside],
-                planned[TKillPoint::TKind::timed], reachedPoints_.size(), RunsReached(), notReached_);
+    std::printf(
+        "instants: %zu (at logged events %d, inside steps %d, timed %d), reached %zu; runs: %d; "
+        "not reached %d\n",
+        plan.size(), planned[TKillPoint::TKind::event], planned[TKillPoint::TKind::inside],
+        planned[TKillPoint::TKind::timed], reachedPoints_.size(), RunsReached(), notReached_);
     for (const auto& [name, tally] : tallies_) {
       if (name.rfind("application", 0) == 0) {
         std::printf("  %s: %d runs, rows saved %d, saves refused %d\n", name.c_str(), tally.runs, tally.saved,
@@ -388,6 +394,7 @@ class TSweep {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunSweepProgram("zeb-concurrency-sweep", kUsage, Defaults(), argc, argv,
-                         [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
+  return RunSweepProgram(
+      "zeb-concurrency-sweep", kUsage, Defaults(), argc, argv,
+      [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
 }

@@ -71,8 +71,8 @@ std::vector<TKillPoint> Thin(const std::vector<TKillPoint>& plan, int count) {
   for (int k = 0; k < count; ++k) spread.insert(k * (plan.size() - 1) / (count - 1));
   std::vector<TKillPoint> chosen;
   for (size_t i = 0; i < plan.size(); ++i) {
-    const bool rename = plan[i].kind == TKillPoint::TKind::event &&
-                        plan[i].label.rfind("file renamed: ", 0) == 0;
+    const bool rename =
+        plan[i].kind == TKillPoint::TKind::event && plan[i].label.rfind("file renamed: ", 0) == 0;
     if (spread.count(i) > 0 || rename) chosen.push_back(plan[i]);
   }
   return chosen;

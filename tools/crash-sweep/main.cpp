@@ -56,10 +56,14 @@ enum class TState { kept, updated, awaitingRecovery, broken };
 
 const char* StateName(TState state) {
   switch (state) {
-    case TState::kept: return "previous database in place";
-    case TState::updated: return "update complete";
-    case TState::awaitingRecovery: return "previous database as ZEB.BKP, for the next run";
-    case TState::broken: break;
+    case TState::kept:
+      return "previous database in place";
+    case TState::updated:
+      return "update complete";
+    case TState::awaitingRecovery:
+      return "previous database as ZEB.BKP, for the next run";
+    case TState::broken:
+      break;
   }
   return "VIOLATION";
 }
@@ -96,8 +100,8 @@ class TSweep {
   // reference runs: one update, and a second update on top of it.
   void Prepare() {
     fs::create_directories(work_);
-    const std::string maker = std::string(ZEB_MAKE_DEMO) + " '" + Path("media").string() +
-                              "' --old-db='" + Path("template").string() + "' > /dev/null";
+    const std::string maker = std::string(ZEB_MAKE_DEMO) + " '" + Path("media").string() + "' --old-db='" +
+                              Path("template").string() + "' > /dev/null";
     if (std::system(maker.c_str()) != 0) throw std::runtime_error("zeb-make-demo failed");
     AddUsageRows(Path("template/ZEB.mdb"), options_.operators);
     previous_ = ReadBytes(Path("template/ZEB.mdb"));
@@ -122,8 +126,8 @@ class TSweep {
 
   std::map<std::string, long> StepRows() const {
     std::map<std::string, long> rows;
-    for (const char* table : {"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO", "TB_REAJUSTE",
-                              "TB_ITEM_DESP_REAJUSTE"}) {
+    for (const char* table :
+         {"TB_OPERADORA", "TB_PLANO_REAJUSTE", "TB_COMUNICADO", "TB_REAJUSTE", "TB_ITEM_DESP_REAJUSTE"}) {
       rows[std::string("table transfer started: ") + table] = RowCount(Path("template/ZEB.mdb"), table);
     }
     rows["expense items completion started"] = RowCount(Path("template/ZEB.mdb"), "TB_REAJUSTE");
@@ -177,7 +181,8 @@ class TSweep {
     }
     if (fs::exists(Installed("ZEB.mdb.novo"))) return "ZEB.mdb.novo left after the next run";
     if (state == TState::awaitingRecovery &&
-        ReadBytes(Path("second.log")).find("interrupted update: the previous database") == std::string::npos) {
+        ReadBytes(Path("second.log")).find("interrupted update: the previous database") ==
+            std::string::npos) {
       return "the next run did not log putting the backup back";
     }
     return "";
@@ -201,7 +206,8 @@ class TSweep {
     std::string why;
     const TState state = StateAfterKill(why);
     ++states_[state];
-    if (why.empty() && state != TState::broken) why = SecondRunProblem(state, ReadBytes(Installed("ZEB.mdb")));
+    if (why.empty() && state != TState::broken)
+      why = SecondRunProblem(state, ReadBytes(Installed("ZEB.mdb")));
     if (!why.empty()) {
       ++violations_;
       std::printf("VIOLATION at %s (last event: %s): %s\n", point.label.c_str(), last.c_str(), why.c_str());
@@ -216,12 +222,13 @@ class TSweep {
       const auto found = killed_.find(kind);
       return found == killed_.end() ? 0 : found->second;
     };
-    const int total = count(TKillPoint::TKind::event) + count(TKillPoint::TKind::inside) +
-                      count(TKillPoint::TKind::timed);
-    std::printf("kill points: %d (at logged events %d, inside long steps %d, at timed instants %d), "
-                "distinct places %zu; not reached %d\n",
-                total, count(TKillPoint::TKind::event), count(TKillPoint::TKind::inside),
-                count(TKillPoint::TKind::timed), places_.size(), notReached_);
+    const int total =
+        count(TKillPoint::TKind::event) + count(TKillPoint::TKind::inside) + count(TKillPoint::TKind::timed);
+    std::printf(
+        "kill points: %d (at logged events %d, inside long steps %d, at timed instants %d), "
+        "distinct places %zu; not reached %d\n",
+        total, count(TKillPoint::TKind::event), count(TKillPoint::TKind::inside),
+        count(TKillPoint::TKind::timed), places_.size(), notReached_);
     for (const auto& [state, number] : states_) std::printf("  %s: %d\n", StateName(state), number);
     std::printf("violations: %d\n", violations_);
     return violations_ == 0 && total > 0 ? 0 : 1;
@@ -240,6 +247,7 @@ class TSweep {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunSweepProgram("zeb-crash-sweep", kUsage, Defaults(), argc, argv,
-                         [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
+  return RunSweepProgram(
+      "zeb-crash-sweep", kUsage, Defaults(), argc, argv,
+      [](const TOptions& options, const fs::path& work) { return TSweep(options, work).Run(); });
 }

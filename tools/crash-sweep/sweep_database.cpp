@@ -27,7 +27,9 @@ std::string ConnectionStringOf(const std::string& database) {
 std::string UsageSql(int operators) {
   const std::string count = std::to_string(operators);
   return "BEGIN;"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + count + ")"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+         count +
+         ")"
          " INSERT INTO TB_OPERADORA (NR_REGS_OPER, DE_RAZAO_SOCIAL, NR_CNPJ)"
          " SELECT printf('6%05d', i), 'Operadora de teste ' || i, printf('%02d.000.000/0001-00', i % 100)"
          " FROM n;"

@@ -38,8 +38,8 @@ fs::path WorkFolder(const char* name, const TSweepOptions& options, bool& tempor
 
 }  // namespace
 
-int RunSweepProgram(const char* name, const char* usage, const TSweepOptions& defaults, int argc,
-                    char** argv, const TSweepRun& run) {
+int RunSweepProgram(const char* name, const char* usage, const TSweepOptions& defaults, int argc, char** argv,
+                    const TSweepRun& run) {
   TSweepOptions options;
   try {
     options = ParseOptions(defaults, argc, argv);
@@ -68,7 +68,8 @@ std::string ReadBytes(const fs::path& file) {
 }
 
 void Redirect(int target, const std::string& file) {
-  const int fd = file.empty() ? open("/dev/null", O_RDWR) : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int fd =
+      file.empty() ? open("/dev/null", O_RDWR) : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(fd, target);
 }
 

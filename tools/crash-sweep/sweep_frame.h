@@ -21,8 +21,8 @@ using TSweepRun = std::function<int(const TSweepOptions&, const std::filesystem:
 // folder (a temporary one, removed afterwards, unless --work names one).
 // Exit status 2 with the usage for a command line it cannot use, 1 when
 // the sweep itself fails.
-int RunSweepProgram(const char* name, const char* usage, const TSweepOptions& defaults, int argc,
-                    char** argv, const TSweepRun& run);
+int RunSweepProgram(const char* name, const char* usage, const TSweepOptions& defaults, int argc, char** argv,
+                    const TSweepRun& run);
 
 std::string ReadBytes(const std::filesystem::path& file);
 

@@ -36,10 +36,10 @@ void WriteText(const fs::path& path, const std::string& text, fs::perms mode) {
   fs::permissions(path, mode);
 }
 
-constexpr fs::perms kPlainFile = fs::perms::owner_read | fs::perms::owner_write |
-                                 fs::perms::group_read | fs::perms::others_read;
-constexpr fs::perms kProgramFile = kPlainFile | fs::perms::owner_exec | fs::perms::group_exec |
-                                   fs::perms::others_exec;
+constexpr fs::perms kPlainFile =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kProgramFile =
+    kPlainFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 // An earlier run's file is replaced: the database creation refuses to
 // overwrite.
@@ -53,7 +53,9 @@ void CreateDatabase(const fs::path& path, const std::vector<fs::path>& scripts) 
 void WriteDiskMarkers(const fs::path& media) {
   for (int disk = 1; disk <= 4; ++disk) {
     const std::string name = "disk." + std::to_string(disk);
-    WriteText(media / name, std::string("Zebrano ") + kProductVersion + " - disco " + std::to_string(disk) + "\n", kPlainFile);
+    WriteText(media / name,
+              std::string("Zebrano ") + kProductVersion + " - disco " + std::to_string(disk) + "\n",
+              kPlainFile);
   }
 }
 
@@ -69,8 +71,7 @@ void WriteRuntimeFiles(const fs::path& media) {
     if (std::string(name) == "setup.exe") {
       WriteText(media / name, kSetupStandIn, kProgramFile);
     } else {
-      WriteText(media / name, std::string("Zebrano demo: data-access setup file ") + name + "\n",
-                kPlainFile);
+      WriteText(media / name, std::string("Zebrano demo: data-access setup file ") + name + "\n", kPlainFile);
     }
   }
 }

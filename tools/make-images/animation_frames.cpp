@@ -31,8 +31,7 @@ void DrawFolderBack(QPainter& painter, qreal left) {
 void DrawFolderFront(QPainter& painter, qreal left) {
   painter.setPen(QPen(kFolderRim, 1));
   painter.setBrush(kFolderFill);
-  painter.drawPolygon(
-      QPolygonF({{left - 2, 34}, {left + 54, 34}, {left + 58, 56}, {left + 2, 56}}));
+  painter.drawPolygon(QPolygonF({{left - 2, 34}, {left + 54, 34}, {left + 58, 56}, {left + 2, 56}}));
 }
 
 // A sheet of paper with a few lines of text, turned by angle degrees.
@@ -67,8 +66,7 @@ QImage Frame(int index) {
 
 bool WriteAnimationFrames(const QString& folder) {
   for (int i = 0; i < kFrames; ++i) {
-    const QString name =
-        QStringLiteral("%1/copy-%2.png").arg(folder).arg(i + 1, 2, 10, QLatin1Char('0'));
+    const QString name = QStringLiteral("%1/copy-%2.png").arg(folder).arg(i + 1, 2, 10, QLatin1Char('0'));
     if (!Frame(i).save(name)) return false;
   }
   return true;

@@ -65,6 +65,5 @@ QImage GlyphSheet(const QPainterPath& shape) {
 bool WriteGlyphs(const QString& folder) {
   return GlyphSheet(ArrowRight()).save(folder + "/arrow-right.png") &&
          GlyphSheet(ArrowLeft()).save(folder + "/arrow-left.png") &&
-         GlyphSheet(Cross()).save(folder + "/cross.png") &&
-         GlyphSheet(Check()).save(folder + "/check.png");
+         GlyphSheet(Cross()).save(folder + "/cross.png") && GlyphSheet(Check()).save(folder + "/check.png");
 }

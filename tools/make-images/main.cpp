@@ -11,10 +11,9 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   const QString root =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZEB_SOURCE_DIR "/resources");
-  for (const char* sub : {"glyphs", "logo", "animation"})
-    QDir(root).mkpath(QString::fromLatin1(sub));
-  const bool ok = WriteGlyphs(root + "/glyphs") && WriteLogo(root + "/logo") &&
-                  WriteAnimationFrames(root + "/animation");
+  for (const char* sub : {"glyphs", "logo", "animation"}) QDir(root).mkpath(QString::fromLatin1(sub));
+  const bool ok =
+      WriteGlyphs(root + "/glyphs") && WriteLogo(root + "/logo") && WriteAnimationFrames(root + "/animation");
   if (!ok) std::fprintf(stderr, "zeb-make-images: cannot write into %s\n", qPrintable(root));
   return ok ? 0 : 1;
 }

@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
   UseClassicLook();
-  const QString folder =
-      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZEB_SOURCE_DIR "/docs");
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZEB_SOURCE_DIR "/docs");
   QDir().mkpath(folder);
   TfrmInstala form;
   form.show();

@@ -25,18 +25,15 @@ bool OnlyIpv6(int descriptor) {
 }
 
 int BindIpv4(int descriptor, sockaddr_in address) {
-  if (address.sin_addr.s_addr == htonl(INADDR_ANY))
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (address.sin_addr.s_addr == htonl(INADDR_ANY)) address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return RealBind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }
 
 // A dual-stack socket keeps taking IPv4 clients, on 127.0.0.1 only.
 int BindIpv6(int descriptor, sockaddr_in6 address) {
   if (IN6_IS_ADDR_UNSPECIFIED(&address.sin6_addr)) {
-    if (OnlyIpv6(descriptor))
-      address.sin6_addr = in6addr_loopback;
-    else
-      inet_pton(AF_INET6, "::ffff:127.0.0.1", &address.sin6_addr);
+    if (OnlyIpv6(descriptor)) address.sin6_addr = in6addr_loopback;
+    else inet_pton(AF_INET6, "::ffff:127.0.0.1", &address.sin6_addr);
   }
   return RealBind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }

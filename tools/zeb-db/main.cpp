@@ -75,7 +75,8 @@ std::string Escaped(const std::string& value) {
 }
 
 void PrintRows(TADOQuery& query) {
-  for (int i = 0; i < query.FieldCount(); ++i) std::cout << (i > 0 ? "\t" : "") << Escaped(query.Fields(i).FieldName());
+  for (int i = 0; i < query.FieldCount(); ++i)
+    std::cout << (i > 0 ? "\t" : "") << Escaped(query.Fields(i).FieldName());
   std::cout << '\n';
   for (; !query.Eof(); query.Next()) {
     for (int i = 0; i < query.FieldCount(); ++i) {
