@@ -1,10 +1,10 @@
 #include "install/staging_overlap.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 #include "session/dialogs.h"
 #include "session/install_state.h"
@@ -53,10 +53,8 @@ std::string Canonical(const std::string& path) {
   }
 }
 
-std::string Folded(std::string path) {
-  for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return path == "/" ? path : path + "/";
-}
+// Folded as file names are matched (ASCII letters only, whatever the locale).
+std::string Folded(const std::string& path) { return path == "/" ? path : platform::AsciiLower(path) + "/"; }
 
 bool Overlap(const std::string& a, const std::string& b) {
   const std::string x = Folded(Canonical(a)), y = Folded(Canonical(b));
